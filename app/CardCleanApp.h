@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLineInfo.h"
+#include "app/Settings.h"
+#include "platform/Platform.h"
+
+// The application: parses the command line and runs the main dialog once.
+class CCardCleanApp {
+public:
+    // Returns the process's exit status: 0 a normal end, 1 a file error
+    // ended the run.
+    int InitInstance(const std::vector<std::string>& arguments, kov::Platform& platform,
+                     const kov::Settings& settings);
+
+    CCardCleanCommandLineInfo m_cmdInfo;
+};

@@ -1,0 +1,99 @@
+#include "app/CardCleanDlg.h"
+
+#include "app/BuildStamp.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/HelpMsgDlg.h"
+#include "dialogs/ProcessingDlg.h"
+#include "res/Resources.h"
+
+using namespace res;
+
+CCardCleanDlg::CCardCleanDlg(kov::Platform& platform, const kov::Settings& settings)
+    : ui::Dialog(MainDialogTemplate()),
+      m_editFilesRemaining(Item(IDC_FILES_REMAINING)),
+      m_staticVersion(Item(IDC_VERSION)),
+      m_listDrives(List(IDC_DRIVE_LIST)),
+      m_editFoldersSearched(Item(IDC_FOLDERS_SEARCHED)),
+      m_listToProcess(List(IDC_TO_PROCESS_LIST)),
+      m_editFilesFound(Item(IDC_FILES_FOUND)),
+      m_listFound(List(IDC_FILES_FOUND_LIST)),
+      m_editStatus(Item(IDC_STATUS)),
+      m_hIcon(IDR_MAINFRAME),
+      m_platform(platform),
+      m_settings(settings) {
+    OnCommandId(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
+}
+
+CCardCleanDlg::~CCardCleanDlg() = default;
+
+bool CCardCleanDlg::OnInitDialog() {
+    ui::Dialog::OnInitDialog();
+
+    const std::string aboutMenu = LoadResourceString(IDS_ABOUTBOX);
+    if ((Template().style & ui::kSysMenu) && !aboutMenu.empty()) {
+        AppendSystemMenuItem(0, "");
+        AppendSystemMenuItem(IDM_ABOUTBOX, aboutMenu);
+    }
+    m_staticVersion.SetWindowText(VersionLine());
+
+    m_nFilesProcessed = 0;
+    m_nArchivesProcessed = 0;
+    for (int i = 1; i <= 5; ++i) m_strKey[i] = m_settings.cardFieldKeys[static_cast<std::size_t>(i - 1)];
+    m_nKeyIndex = 0;
+    m_pCipher = std::make_unique<CCardFieldCipher>();
+
+    m_pProgressDlg.reset();
+    m_bProgressWndCreated = false;
+
+    if (m_pCmdInfo && m_pCmdInfo->IsAutoRun()) {
+        OnOK();
+    } else if (m_pCmdInfo && m_pCmdInfo->IsGUI()) {
+        OnCancel();
+    } else {
+        if (m_pCmdInfo && m_pCmdInfo->IsHelp()) OnHelpButton();
+        OnCancel();
+    }
+    return true;
+}
+
+void CCardCleanDlg::WriteTotals() {
+    AppendLog(kActivityLog, "================================================================\r\n");
+    AppendLog(kActivityLog, "ToTal Archives Processed " + std::to_string(m_nArchivesProcessed) +
+                                "\tTotal Files Processed " + std::to_string(m_nFilesProcessed) + "\r\n");
+}
+
+void CCardCleanDlg::OnOK() {
+    if (FolderExists(kScratchFolder)) {
+        EmptyFolder(kScratchFolder);
+        m_platform.RemoveFolder(kScratchFolder);
+    }
+    WriteTotals();
+    if (m_pProgressDlg) {
+        m_pProgressDlg->DestroyWindow();
+        m_pProgressDlg.reset();
+    }
+    EndDialog(ui::IDOK);
+}
+
+void CCardCleanDlg::OnCancel() {
+    WriteTotals();
+    if (m_pProgressDlg) {
+        m_pProgressDlg->DestroyWindow();
+        m_pProgressDlg.reset();
+    }
+    EndDialog(ui::IDCANCEL);
+}
+
+void CCardCleanDlg::OnSysCommand(int command) {
+    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+    }
+}
+
+void CCardCleanDlg::OnPaint() {}
+
+void CCardCleanDlg::OnHelpButton() {
+    CHelpMsgDlg help;
+    help.DoModal();
+}

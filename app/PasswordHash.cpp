@@ -1,0 +1,43 @@
+#include "app/PasswordHash.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+#include "platform/NameCompare.h"
+
+namespace kov {
+namespace {
+
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = FoldCase(c);
+    return folded;
+}
+
+void InitSodium() {
+    if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+}
+
+}  // namespace
+
+std::string HashPassword(std::string_view password) {
+    InitSodium();
+    std::string folded = Folded(password);
+    char hash[crypto_pwhash_STRBYTES];
+    const int failed = crypto_pwhash_str(hash, folded.data(), folded.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                         crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    sodium_memzero(folded.data(), folded.size());
+    if (failed != 0) throw std::runtime_error("out of memory while hashing the password");
+    return hash;
+}
+
+bool PasswordMatches(std::string_view typed, const std::string& hash) {
+    InitSodium();
+    std::string folded = Folded(typed);
+    const bool match = crypto_pwhash_str_verify(hash.c_str(), folded.data(), folded.size()) == 0;
+    sodium_memzero(folded.data(), folded.size());
+    return match;
+}
+
+}  // namespace kov

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kov {
+
+// Logon passwords are kept only as argon2id hashes of the password with its
+// letters folded to lower case, so the check ignores case.
+std::string HashPassword(std::string_view password);
+bool PasswordMatches(std::string_view typed, const std::string& hash);
+
+}  // namespace kov

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "app/SettingsFile.h"
+#include "platform/DriveMap.h"
+
+namespace kov {
+
+// What the installation configures: the drive map, the five card field keys
+// and the hashes of the two logon passwords.
+struct Settings {
+    DriveMap drives;
+    std::array<std::string, 5> cardFieldKeys;
+    std::array<std::string, 2> logonPasswordHashes;
+};
+
+// A settings file that cannot be used. The message names the file, the
+// section and the entry, never a value.
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// KOV_PCI_SETTINGS, else /etc/kov_pci_util/settings.ini.
+std::string SettingsPath();
+
+Settings ValidateSettings(const SettingsFile& file, const std::string& path);
+Settings LoadSettings(const std::string& path);
+
+bool IsValidCardFieldKey(const std::string& key);
+
+}  // namespace kov

@@ -1,0 +1,60 @@
+#include "platform/BufferedReader.h"
+
+#include <cstring>
+
+namespace kov {
+
+namespace {
+constexpr char kEndOfText = 0x1A;
+}
+
+BufferedReader::BufferedReader(File& file, std::size_t bufferSize) : file_(file), buffer_(bufferSize) {}
+
+bool BufferedReader::Fill() {
+    begin_ = 0;
+    end_ = file_.Read(buffer_.data(), buffer_.size());
+    return end_ > 0;
+}
+
+std::size_t BufferedReader::Read(char* out, std::size_t size) {
+    std::size_t copied = 0;
+    while (copied < size) {
+        if (begin_ == end_ && !Fill()) break;
+        const std::size_t take = std::min(size - copied, end_ - begin_);
+        std::memcpy(out + copied, buffer_.data() + begin_, take);
+        begin_ += take;
+        copied += take;
+    }
+    return copied;
+}
+
+bool BufferedReader::ReadLine(std::string& line) {
+    line.clear();
+    if (textEnded_) return false;
+    bool any = false;
+    for (;;) {
+        if (begin_ == end_ && !Fill()) {
+            textEnded_ = true;
+            return any;
+        }
+        const char* start = buffer_.data() + begin_;
+        const std::size_t available = end_ - begin_;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+        const std::size_t span = newline ? static_cast<std::size_t>(newline - start) : available;
+        if (const char* eof = static_cast<const char*>(std::memchr(start, kEndOfText, span))) {
+            line.append(start, static_cast<std::size_t>(eof - start));
+            textEnded_ = true;
+            return any || !line.empty();
+        }
+        any = true;
+        line.append(start, span);
+        if (newline) {
+            begin_ += span + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return true;
+        }
+        begin_ = end_;
+    }
+}
+
+}  // namespace kov

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace kov {
+
+// Names compare as Windows compares file names: ASCII letters ignore case.
+inline char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+// Strict weak order ignoring case; names equal but for case keep a fixed order.
+bool LessIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace kov

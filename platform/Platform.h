@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kov {
+
+// An open file. Read, Write and Close raise FileError; a file that is
+// destroyed without Close is closed quietly.
+class File {
+public:
+    virtual ~File() = default;
+
+    // Reads up to size bytes; returns 0 at the end of the file.
+    virtual std::size_t Read(void* buffer, std::size_t size) = 0;
+    virtual void Write(const void* data, std::size_t size) = 0;
+    virtual void SeekToEnd() = 0;
+    // Forces what was written onto the disk.
+    virtual void Sync() = 0;
+    virtual void Close() = 0;
+    // The drive-letter path the file was opened with, for error messages.
+    virtual const std::string& Path() const = 0;
+};
+
+struct FileStatus {
+    bool isFolder = false;
+    bool readOnly = false;
+    std::int64_t lastWriteTime = 0;  // seconds since 1970, UTC
+};
+
+struct FindEntry {
+    std::string name;
+    bool isFolder = false;
+};
+
+// Drive type codes as the platform reports them.
+enum class DriveType { Unknown = 0, InvalidPath = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
+
+struct DriveRoot {
+    std::string root;  // "C:\"
+    DriveType type = DriveType::Unknown;
+};
+
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::int64_t epochSeconds = 0;  // the same moment, for spans across days
+};
+
+// The system's one access to the machine. Every path is a drive-letter path
+// with backslashes (c:\bdrive\QU1.QUE); the implementation maps it to the host.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Exclusive open for reading: fails (null) when the file is missing, is a
+    // folder, cannot be read or is held by another program.
+    virtual std::unique_ptr<File> OpenRead(const std::string& path) = 0;
+    // Exclusive create-always for writing: an existing file is truncated
+    // once the lock is held; null on failure.
+    virtual std::unique_ptr<File> CreateWrite(const std::string& path) = 0;
+    // Exclusive open for appending, creating the file but not its folder.
+    virtual std::unique_ptr<File> OpenAppend(const std::string& path) = 0;
+
+    virtual std::optional<FileStatus> Status(const std::string& path) = 0;
+
+    // The entries matching a folder path followed by a wildcard pattern
+    // (c:\bdrive\QU*.QUE) with the Windows rules, "." and ".." included when
+    // they match, in name order ignoring case. A snapshot: later changes to
+    // the folder do not show. Empty when the folder cannot be read.
+    virtual std::vector<FindEntry> Find(const std::string& patternPath) = 0;
+
+    virtual bool CreateFolder(const std::string& path) = 0;  // one level
+    virtual bool RemoveFolder(const std::string& path) = 0;  // empty folders only
+    virtual bool DeleteFile(const std::string& path) = 0;
+    // Raise FileError on failure.
+    virtual void Rename(const std::string& from, const std::string& to) = 0;
+    // Puts workCopy in the place of target in one step, after flushing it to
+    // disk, keeping the target's permission bits. A read-only target is
+    // refused with FileError and both files stay as they are.
+    virtual void Replace(const std::string& workCopy, const std::string& target) = 0;
+    // Marks a file writable (clears the read-only attribute).
+    virtual bool MakeWritable(const std::string& path) = 0;
+
+    virtual std::vector<DriveRoot> Drives() = 0;
+
+    // The host path behind a drive-letter path, for libraries that open files
+    // by name themselves (the ZIP kit).
+    virtual std::string HostPath(const std::string& path) = 0;
+
+    virtual LocalTime Now() = 0;
+    virtual void Sleep(int milliseconds) = 0;
+
+    // The process's standard error, for what a person at a terminal or the
+    // scheduler's mail should see.
+    virtual void WriteErrorOutput(const std::string& text) = 0;
+    virtual bool ErrorOutputIsTerminal() = 0;
+};
+
+}  // namespace kov

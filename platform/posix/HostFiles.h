@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace kov {
+
+// Files of the host itself, outside the drive map: the settings file.
+
+// The content of a file that only its owner may read and write. Throws
+// std::runtime_error saying what is wrong (missing, unreadable, open to
+// group or others).
+std::string ReadPrivateFile(const std::string& hostPath);
+// Writes the file anew, readable and writable by its owner only, replacing
+// the old one in one step. Throws std::runtime_error on failure.
+void WritePrivateFile(const std::string& hostPath, const std::string& content);
+bool HostFolderExists(const std::string& hostPath);
+bool HostFileExists(const std::string& hostPath);
+
+}  // namespace kov

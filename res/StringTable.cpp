@@ -1,0 +1,12 @@
+#include "res/Resources.h"
+
+namespace res {
+
+std::string LoadResourceString(int id) {
+    switch (id) {
+    case IDS_ABOUTBOX: return "&About KOV_PCI_UTIL...";
+    default: return {};
+    }
+}
+
+}  // namespace res

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDrive.h"
+
+namespace {
+
+using kovtest::RunProgram;
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        drive.MakeFolder("pos");
+        settings = kovtest::WriteSettingsFile(config.Root(), drive.Root());
+    }
+    kovtest::ProgramResult Run(const std::vector<std::string>& args) {
+        return RunProgram(KOV_PCI_UTIL_BINARY, args, {{"KOV_PCI_SETTINGS", settings}});
+    }
+
+    kovtest::TempDrive drive;
+    kovtest::TempDrive config;
+    std::string settings;
+};
+
+TEST_F(StartupTest, NoSwitchWritesOneZeroTotalsBlockAndEnds) {
+    const auto result = Run({});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const std::regex expected(
+        "\\d{8} \\d\\d:\\d\\d:\\d\\d ={64}\r\n"
+        "\\d{8} \\d\\d:\\d\\d:\\d\\d ToTal Archives Processed 0\tTotal Files Processed 0\r\n");
+    EXPECT_TRUE(std::regex_match(drive.Read("pos/KOV_PCI.LOG"), expected)) << drive.Read("pos/KOV_PCI.LOG");
+}
+
+TEST_F(StartupTest, RefusesASettingsFileOthersCanRead) {
+    ::chmod(settings.c_str(), 0644);
+    const auto result = Run({"-AUTORUN"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find(settings), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("chmod 600"), std::string::npos) << result.err;
+    EXPECT_FALSE(drive.Exists("pos/KOV_PCI.LOG"));
+}
+
+TEST_F(StartupTest, SettingsToolWritesAFileTheProgramAccepts) {
+    const std::string path = config.Host("made.ini");
+    const std::map<std::string, std::string> env{{"KOV_PCI_SETTINGS", path}};
+    EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"init"}, env).exitStatus, 0);
+    EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"map-drive", "c", drive.Root()}, env).exitStatus, 0);
+    EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"set-password", "1"}, env, "\n").exitStatus, 2);
+    EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"set-password", "1"}, env, "First\n").exitStatus, 0);
+    EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"set-password", "2"}, env, "Second\n").exitStatus, 0);
+
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const auto shown = RunProgram(KOV_PCI_SETTINGS_BINARY, {"show"}, env);
+    EXPECT_NE(shown.out.find("card field key 5: set"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("logon password 2: set"), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("argon2"), std::string::npos);
+    const auto keys = RunProgram(KOV_PCI_SETTINGS_BINARY, {"show", "--keys"}, env);
+    EXPECT_TRUE(std::regex_search(keys.out, std::regex("card field key 1: \\d{5}\n"))) << keys.out;
+
+    const auto run = RunProgram(KOV_PCI_UTIL_BINARY, {}, env);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
+
+}  // namespace

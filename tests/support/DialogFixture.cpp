@@ -1,0 +1,38 @@
+#include "tests/support/DialogFixture.h"
+
+#include "ui/Renderer.h"
+
+namespace kovtest {
+
+DialogFixture::DialogFixture() {
+    ui::SetApplicationTitle("KOV_PCI_UTIL");
+    ui::SetRenderer(&renderer);
+    drive.MakeFolder("pos");
+    platform.SetNow(kov::LocalTime{2026, 12, 15, 9, 30, 5, 1797327005});
+    dialog = std::make_unique<CCardCleanDlg>(platform, drive.Settings());
+    dialog->m_pCmdInfo = &cmdInfo;
+}
+
+DialogFixture::~DialogFixture() { ui::SetRenderer(nullptr); }
+
+int DialogFixture::Run(const std::vector<std::string>& arguments) {
+    ParseCommandLine(arguments, cmdInfo);
+    return dialog->DoModal();
+}
+
+std::string DialogFixture::Log() const { return drive.Exists("pos/KOV_PCI.LOG") ? drive.Read("pos/KOV_PCI.LOG") : ""; }
+
+std::vector<std::string> DialogFixture::LogLines() const {
+    std::vector<std::string> lines;
+    const std::string log = Log();
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find("\r\n", start);
+        if (end == std::string::npos) end = log.size();
+        lines.push_back(log.substr(start + 18, end - start - 18));
+        start = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace kovtest

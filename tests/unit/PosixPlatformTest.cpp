@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/FileError.h"
+#include "tests/support/TempDrive.h"
+
+namespace {
+
+using kovtest::FileLock;
+using kovtest::TempDrive;
+
+std::vector<std::string> Names(const std::vector<kov::FindEntry>& entries) {
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name);
+    return names;
+}
+
+TEST(PosixPlatform, LooksUpEveryComponentIgnoringCase) {
+    TempDrive drive;
+    drive.Write("BDrive/Qu00000001.que", "x");
+    auto& platform = drive.Platform();
+    EXPECT_EQ(platform.HostPath("c:\\bdrive\\QU00000001.QUE"), drive.Host("BDrive/Qu00000001.que"));
+    EXPECT_EQ(platform.HostPath("C:/BDRIVE/new.txt"), drive.Host("BDrive/new.txt"));
+    EXPECT_EQ(platform.HostPath("c:\\missing\\Sub"), drive.Host("missing/Sub"));
+    EXPECT_EQ(platform.HostPath("d:\\bdrive"), "");
+    EXPECT_EQ(platform.HostPath("c:\\bdrive\\..\\..\\etc"), "");
+}
+
+TEST(PosixPlatform, ExactNameWinsOverOtherCase) {
+    TempDrive drive;
+    drive.Write("pos/Log.txt", "upper");
+    drive.Write("pos/log.txt", "lower");
+    EXPECT_EQ(drive.Platform().HostPath("c:\\pos\\log.txt"), drive.Host("pos/log.txt"));
+    EXPECT_EQ(drive.Platform().HostPath("c:\\pos\\LOG.TXT"), drive.Host("pos/Log.txt"));
+}
+
+TEST(PosixPlatform, OpenFailsWhileAnotherProgramHoldsTheFile) {
+    TempDrive drive;
+    drive.Write("held.que", "data");
+    {
+        FileLock lock(drive.Host("held.que"));
+        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que"), nullptr);
+        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que"), nullptr);
+        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que"));
+    }
+    EXPECT_EQ(drive.Read("held.que"), "data");  // a refused create truncates nothing
+    EXPECT_NE(drive.Platform().OpenRead("c:\\held.que"), nullptr);
+}
+
+TEST(PosixPlatform, OpenReadRefusesFoldersAndMissingFiles) {
+    TempDrive drive;
+    drive.MakeFolder("folder");
+    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder"), nullptr);
+    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing"), nullptr);
+}
+
+TEST(PosixPlatform, FindListsMatchesInNameOrderIgnoringCase) {
+    TempDrive drive;
+    for (const char* name : {"qu2.que", "QU1.QUE", "Qu3.que", "other.txt"}) drive.Write(std::string("b/") + name, "");
+    drive.MakeFolder("b/QUTEMP.QUE");
+    const auto entries = drive.Platform().Find("c:\\B\\QU*.QUE");
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{"QU1.QUE", "qu2.que", "Qu3.que", "QUTEMP.QUE"}));
+    EXPECT_TRUE(entries.back().isFolder);
+    EXPECT_EQ(Names(drive.Platform().Find("c:\\b\\*.*")).front(), ".");
+    EXPECT_TRUE(drive.Platform().Find("c:\\missing\\*.*").empty());
+}
+
+TEST(PosixPlatform, ReplacePutsTheWorkCopyInPlaceKeepingPermissions) {
+    TempDrive drive;
+    drive.Write("f.que", "old");
+    ::chmod(drive.Host("f.que").c_str(), 0640);
+    drive.Write("~f.que", "new");
+    drive.Platform().Replace("c:\\~f.que", "c:\\f.que");
+    EXPECT_EQ(drive.Read("f.que"), "new");
+    EXPECT_FALSE(drive.Exists("~f.que"));
+    struct stat st {};
+    ::stat(drive.Host("f.que").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(PosixPlatform, ReplaceRefusesAReadOnlyTargetAndKeepsBothFiles) {
+    TempDrive drive;
+    drive.Write("f.que", "old");
+    drive.Write("~f.que", "new");
+    drive.SetReadOnly("f.que", true);
+    EXPECT_THROW(drive.Platform().Replace("c:\\~f.que", "c:\\f.que"), kov::FileError);
+    EXPECT_EQ(drive.Read("f.que"), "old");
+    EXPECT_EQ(drive.Read("~f.que"), "new");
+}
+
+TEST(PosixPlatform, ReplaceWhoseRenameFailsLeavesTheOriginalWhole) {
+    TempDrive drive;
+    drive.Write("f.que", "old");
+    drive.MakeFolder("~f.que");  // a folder cannot be renamed over a file
+    EXPECT_THROW(drive.Platform().Replace("c:\\~f.que", "c:\\f.que"), kov::FileError);
+    EXPECT_EQ(drive.Read("f.que"), "old");
+}
+
+TEST(PosixPlatform, RenameRefusesAnExistingTarget) {
+    TempDrive drive;
+    drive.Write("a", "a");
+    drive.Write("b", "b");
+    EXPECT_THROW(drive.Platform().Rename("c:\\a", "c:\\b"), kov::FileError);
+    drive.Platform().Rename("c:\\a", "c:\\c");
+    EXPECT_EQ(drive.Read("c"), "a");
+}
+
+TEST(PosixPlatform, ReadOnlyFilesAreNeitherDeletedNorRewritten) {
+    TempDrive drive;
+    drive.Write("ro.txt", "keep");
+    drive.SetReadOnly("ro.txt", true);
+    EXPECT_TRUE(drive.Platform().Status("c:\\ro.txt")->readOnly);
+    EXPECT_FALSE(drive.Platform().DeleteFile("c:\\ro.txt"));
+    EXPECT_EQ(drive.Platform().CreateWrite("c:\\ro.txt"), nullptr);
+    EXPECT_NE(drive.Platform().OpenRead("c:\\ro.txt"), nullptr);
+    EXPECT_EQ(drive.Read("ro.txt"), "keep");
+}
+
+TEST(PosixPlatform, FileErrorNamesTheFileAndTheCause) {
+    const kov::FileError error(kov::FileError::Cause::DiskFull, "c:\\bdrive\\~QU1.QUE");
+    EXPECT_STREQ(error.what(), "Disk full while accessing c:\\bdrive\\~QU1.QUE.");
+}
+
+}  // namespace

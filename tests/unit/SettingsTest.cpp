@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/PasswordHash.h"
+#include "app/Settings.h"
+#include "platform/posix/HostFiles.h"
+#include "tests/support/TempDrive.h"
+
+namespace {
+
+std::string ValidText(const std::string& folder) {
+    static const std::string hash = kov::HashPassword("pw");
+    return "[drives]\nC=" + folder + "\n[CardFieldKeys]\n1=12345\n2=23456\n3=34567\n4=45678\n5=56789\n"
+           "[LogonPasswords]\n1=" + hash + "\n2=" + hash + "\n";
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+TEST(Settings, LoadsAValidFile) {
+    kovtest::TempDrive drive;
+    kov::WritePrivateFile(drive.Host("settings.ini"), ValidText(drive.Root()));
+    const kov::Settings settings = kov::LoadSettings(drive.Host("settings.ini"));
+    EXPECT_EQ(settings.cardFieldKeys[4], "56789");
+    EXPECT_EQ(settings.drives.Drives().at('C'), drive.Root());
+    EXPECT_TRUE(kov::PasswordMatches("PW", settings.logonPasswordHashes[0]));
+}
+
+TEST(Settings, RefusesBadFilesNamingWhereButNeverTheValue) {
+    kovtest::TempDrive drive;
+    const std::string valid = ValidText(drive.Root());
+    struct Case {
+        std::string text;
+        std::string where;
+    };
+    const std::vector<Case> cases = {
+        {Replace(valid, "5=56789\n", ""), "[CardFieldKeys] entry 5"},
+        {Replace(valid, "3=34567", "3=1234a"), "[CardFieldKeys] entry 3"},
+        {Replace(valid, "2=23456", "2=234567"), "[CardFieldKeys] entry 2"},
+        {Replace(valid, "C=" + drive.Root(), "D=" + drive.Root()), "[drives] entry C"},
+        {Replace(valid, "C=" + drive.Root(), "C=" + drive.Root() + "/gone"), "[drives] entry C"},
+        {Replace(valid, "2=$argon2id$", "2=plain$"), "[LogonPasswords] entry 2"},
+        {valid + "garbage\n", "line 12"},
+    };
+    for (const auto& c : cases) {
+        kov::WritePrivateFile(drive.Host("settings.ini"), c.text);
+        try {
+            kov::LoadSettings(drive.Host("settings.ini"));
+            ADD_FAILURE() << "accepted: " << c.where;
+        } catch (const kov::SettingsError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.where), std::string::npos) << message;
+            EXPECT_NE(message.find(drive.Host("settings.ini")), std::string::npos) << message;
+            EXPECT_EQ(message.find("1234a"), std::string::npos) << message;
+            EXPECT_EQ(message.find("plain$"), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(Settings, RefusesAMissingOrOpenFile) {
+    kovtest::TempDrive drive;
+    EXPECT_THROW(kov::LoadSettings(drive.Host("none.ini")), kov::SettingsError);
+    kov::WritePrivateFile(drive.Host("settings.ini"), ValidText(drive.Root()));
+    ::chmod(drive.Host("settings.ini").c_str(), 0644);
+    try {
+        kov::LoadSettings(drive.Host("settings.ini"));
+        ADD_FAILURE() << "a world-readable file was accepted";
+    } catch (const kov::SettingsError& error) {
+        EXPECT_NE(std::string(error.what()).find("chmod 600"), std::string::npos) << error.what();
+    }
+}
+
+TEST(PasswordHash, IgnoresCaseAndRefusesOthers) {
+    const std::string hash = kov::HashPassword("Secret1");
+    EXPECT_TRUE(kov::PasswordMatches("sEcReT1", hash));
+    EXPECT_FALSE(kov::PasswordMatches("", hash));
+    EXPECT_FALSE(kov::PasswordMatches("Secret2", hash));
+    EXPECT_EQ(hash.find("ecret"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+#include "ui/DialogTemplate.h"
+#include "ui/ListBox.h"
+#include "ui/Renderer.h"
+
+namespace ui {
+
+struct SystemMenuItem {
+    int command = 0;  // 0: a separator
+    std::string text;
+};
+
+// A dialog built from its template: the control models, command routing by
+// control id, and the modal and modeless lives. OnInitDialog runs on the
+// models first; a renderer makes a window only for a dialog still open after it.
+class Dialog : public ControlObserver {
+public:
+    explicit Dialog(const DialogTemplate& tmpl);
+    virtual ~Dialog();
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    const DialogTemplate& Template() const { return tmpl_; }
+
+    // Modal run; returns the result given to EndDialog.
+    int DoModal();
+    // Modeless creation: the window exists, hidden unless shown.
+    bool Create();
+    void DestroyWindow();
+    bool HasWindow() const { return view_ != nullptr; }
+    void ShowWindow(bool show);
+    bool IsWindowVisible() const { return visible_; }
+
+    void EndDialog(int result);
+    bool IsOpen() const { return open_; }
+
+    // A command from a control (a button press) or the keyboard: 1 is OK,
+    // 2 is Cancel. A file error raised by the handler is shown in the
+    // standard error box, and the dialog goes on.
+    void OnCommand(int id);
+    virtual void OnSysCommand(int command);
+    const std::vector<SystemMenuItem>& SystemMenu() const { return systemMenu_; }
+
+    virtual bool OnInitDialog() { return true; }
+    virtual void OnOK() { EndDialog(IDOK); }
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
+    virtual void OnPaint() {}
+
+    Control& Item(int id);
+    ListBox& List(int id);
+    std::vector<Control*> Controls() const;
+
+    int MessageBox(const std::string& text, unsigned type = MB_OK);
+
+protected:
+    void OnCommandId(int id, std::function<void()> handler);
+    void AppendSystemMenuItem(int command, const std::string& text);
+
+private:
+    void ControlChanged(Control& control) override;
+    void RepaintNow(Control& control) override;
+
+    const DialogTemplate& tmpl_;
+    std::map<int, std::unique_ptr<Control>> controls_;
+    std::vector<std::unique_ptr<Control>> unnamed_;
+    std::map<int, std::function<void()>> handlers_;
+    std::vector<SystemMenuItem> systemMenu_;
+    std::unique_ptr<DialogView> view_;
+    bool open_ = false;
+    bool visible_ = false;
+    int result_ = IDCANCEL;
+};
+
+// Shows a file error as the framework's standard error box does.
+void ReportFileError(const std::exception& error);
+
+}  // namespace ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/DialogTemplate.h"
+
+namespace ui {
+
+class Control;
+class Dialog;
+
+// The window of one dialog, as a renderer shows it.
+class DialogView {
+public:
+    virtual ~DialogView() = default;  // destroys the window
+    virtual void Show(bool visible) = 0;
+    virtual void ControlChanged(Control& control) = 0;
+    virtual void RepaintNow(Control& control) = 0;
+    // The dialog has ended: a modal loop running for it returns.
+    virtual void EndModal() = 0;
+};
+
+// Message box buttons and icons, and the answers.
+enum MessageBoxType : unsigned { MB_OK = 0, MB_ICONEXCLAMATION = 0x30 };
+
+// Makes dialogs visible: real windows, or none in tests and on a machine
+// without a display.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Null when the window cannot be created.
+    virtual std::unique_ptr<DialogView> CreateView(Dialog& dialog) = 0;
+    // Runs until the dialog has ended.
+    virtual void RunModal(Dialog& dialog, DialogView& view) = 0;
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned type) = 0;
+};
+
+Renderer& CurrentRenderer();
+void SetRenderer(Renderer* renderer);
+
+// The application's title, the caption of every message box.
+const std::string& ApplicationTitle();
+void SetApplicationTitle(std::string title);
+
+}  // namespace ui
