@@ -22,6 +22,13 @@ CCardCleanDlg::CCardCleanDlg(kov::Platform& platform, const kov::Settings& setti
       m_platform(platform),
       m_settings(settings) {
     OnCommandId(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
+    OnCommandId(IDC_SEARCH, [this] { OnSearch(); });
+    OnCommandId(IDC_MOVE_TO_PROCESS, [this] { OnMoveToProcess(); });
+    OnCommandId(IDC_MOVE_TO_FOUND, [this] { OnMoveToFound(); });
+    OnCommandId(IDC_ADD_ALL, [this] { OnAddAll(); });
+    OnCommandId(IDC_REMOVE_ALL, [this] { OnRemoveAll(); });
+    OnCommandId(IDC_FIND_DRIVES, [this] { OnFindDrives(); });
+    OnCommandId(IDC_REMOVE_DRIVE, [this] { OnRemoveDrive(); });
 }
 
 CCardCleanDlg::~CCardCleanDlg() = default;
@@ -41,6 +48,8 @@ bool CCardCleanDlg::OnInitDialog() {
     for (int i = 1; i <= 5; ++i) m_strKey[i] = m_settings.cardFieldKeys[static_cast<std::size_t>(i - 1)];
     m_nKeyIndex = 0;
     m_pCipher = std::make_unique<CCardFieldCipher>();
+
+    OnFindDrives();
 
     m_pProgressDlg.reset();
     m_bProgressWndCreated = false;

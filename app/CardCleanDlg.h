@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLineInfo.h"
 #include "app/Settings.h"
@@ -109,6 +110,8 @@ private:
     kov::Platform& m_platform;
     const kov::Settings& m_settings;
     int m_nExitStatus = 0;
+    // The folders the search is inside, from the drive root down.
+    std::vector<kov::FolderId> m_searchAncestry;
 };
 
 // The activity log every entry goes to.

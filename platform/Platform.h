@@ -37,6 +37,13 @@ struct FindEntry {
     bool isFolder = false;
 };
 
+// Tells folders apart whatever path leads to them, through links too.
+struct FolderId {
+    std::uint64_t device = 0;
+    std::uint64_t node = 0;
+    bool operator==(const FolderId&) const = default;
+};
+
 // Drive type codes as the platform reports them.
 enum class DriveType { Unknown = 0, InvalidPath = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
 
@@ -72,6 +79,9 @@ public:
     // they match, in name order ignoring case. A snapshot: later changes to
     // the folder do not show. Empty when the folder cannot be read.
     virtual std::vector<FindEntry> Find(const std::string& patternPath) = 0;
+    // The folder a path leads to, following links; empty when the path is
+    // not a folder or cannot be looked at.
+    virtual std::optional<FolderId> FolderIdentity(const std::string& path) = 0;
 
     virtual bool CreateFolder(const std::string& path) = 0;  // one level
     virtual bool RemoveFolder(const std::string& path) = 0;  // empty folders only

@@ -107,6 +107,13 @@ std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
     return entries;
 }
 
+std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
+    const auto host = drives_.Resolve(path);
+    struct stat st {};
+    if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 bool PosixPlatform::CreateFolder(const std::string& path) {
     const auto host = drives_.Resolve(path);
     return host && ::mkdir(host->c_str(), 0755) == 0;

@@ -17,6 +17,7 @@ public:
     std::unique_ptr<File> OpenAppend(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
+    std::optional<FolderId> FolderIdentity(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;

@@ -1,6 +1,7 @@
 #include "tests/support/FaultyPlatform.h"
 
 #include "platform/FileError.h"
+#include "platform/NameCompare.h"
 
 namespace kovtest {
 namespace {
@@ -59,6 +60,14 @@ std::unique_ptr<kov::File> FaultyPlatform::CreateWrite(const std::string& path) 
 
 std::unique_ptr<kov::File> FaultyPlatform::OpenAppend(const std::string& path) {
     return Wrap(real_.OpenAppend(path));
+}
+
+std::vector<kov::FindEntry> FaultyPlatform::Find(const std::string& patternPath) {
+    const auto cut = patternPath.find_last_of('\\');
+    if (!unreadableFolder_.empty() && cut != std::string::npos &&
+        kov::EqualsIgnoreCase(patternPath.substr(0, cut), unreadableFolder_))
+        return {};
+    return real_.Find(patternPath);
 }
 
 void FaultyPlatform::Rename(const std::string& from, const std::string& to) {

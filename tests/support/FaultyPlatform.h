@@ -23,6 +23,9 @@ public:
     }
     void FailReadsOf(std::string pathSuffix) { failReadSuffix_ = std::move(pathSuffix); }
     void FailRenames() { failRename_ = true; }
+    // Enumerations in this folder (c:\locked) find nothing, as in a folder
+    // the user may not read.
+    void MakeUnreadable(std::string folder) { unreadableFolder_ = std::move(folder); }
     void SetNow(kov::LocalTime now) { now_ = now; fixedClock_ = true; }
     void SetDrives(std::vector<kov::DriveRoot> drives) { drives_ = std::move(drives); overrideDrives_ = true; }
     const std::vector<int>& Sleeps() const { return sleeps_; }
@@ -33,7 +36,8 @@ public:
     std::unique_ptr<kov::File> CreateWrite(const std::string& path) override;
     std::unique_ptr<kov::File> OpenAppend(const std::string& path) override;
     std::optional<kov::FileStatus> Status(const std::string& path) override { return real_.Status(path); }
-    std::vector<kov::FindEntry> Find(const std::string& patternPath) override { return real_.Find(patternPath); }
+    std::vector<kov::FindEntry> Find(const std::string& patternPath) override;
+    std::optional<kov::FolderId> FolderIdentity(const std::string& path) override { return real_.FolderIdentity(path); }
     bool CreateFolder(const std::string& path) override { return real_.CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return real_.RemoveFolder(path); }
     bool DeleteFile(const std::string& path) override { return real_.DeleteFile(path); }
@@ -55,6 +59,7 @@ private:
     std::size_t failWriteAfter_ = 0;
     std::string failReadSuffix_;
     bool failRename_ = false;
+    std::string unreadableFolder_;
     kov::LocalTime now_;
     bool fixedClock_ = false;
     std::vector<kov::DriveRoot> drives_;

@@ -1,0 +1,220 @@
+#include <filesystem>
+
+#include "res/Resources.h"
+#include "tests/support/DialogFixture.h"
+#include "ui/Dialog.h"
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+Paths Items(const ui::ListBox& list) {
+    Paths items;
+    for (int i = 0; i < list.GetCount(); ++i) items.push_back(list.GetText(i));
+    return items;
+}
+
+// A window that notes every immediate repaint: the control and what it
+// showed at that moment.
+class RepaintRecorder : public ui::Renderer {
+public:
+    std::vector<std::string> repaints;
+
+    std::unique_ptr<ui::DialogView> CreateView(ui::Dialog&) override { return std::make_unique<View>(repaints); }
+    void RunModal(ui::Dialog&, ui::DialogView&) override {}
+    int MessageBox(const std::string&, const std::string&, unsigned) override { return ui::IDOK; }
+
+private:
+    class View : public ui::DialogView {
+    public:
+        explicit View(std::vector<std::string>& log) : log_(log) {}
+        void Show(bool) override {}
+        void ControlChanged(ui::Control&) override {}
+        void RepaintNow(ui::Control& control) override {
+            std::string shown = control.GetWindowText();
+            if (const auto* list = dynamic_cast<ui::ListBox*>(&control))
+                shown = std::to_string(list->GetCount()) + " items";
+            log_.push_back(std::to_string(control.GetDlgCtrlID()) + " " + shown);
+        }
+        void EndModal() override {}
+
+    private:
+        std::vector<std::string>& log_;
+    };
+};
+
+class KnownFileSearchTest : public kovtest::DialogFixture {
+protected:
+    void Search() {
+        dialog->OnFindDrives();
+        dialog->OnCommand(res::IDC_SEARCH);
+    }
+};
+
+struct TreeCase {
+    const char* name;
+    Paths files;    // relative to the drive root
+    Paths folders;  // empty folders
+    Paths found;
+    std::string filesFoundField;
+    std::string foldersSearchedField;  // empty: never written
+    int foldersSearched;
+};
+
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchTreeTest : public KnownFileSearchTest, public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(SearchTreeTest, ListsMatchesAndCounts) {
+    const TreeCase& c = GetParam();
+    for (const std::string& file : c.files) drive.Write(file, "x");
+    for (const std::string& folder : c.folders) drive.MakeFolder(folder);
+
+    Search();
+
+    EXPECT_EQ(Items(dialog->m_listFound), c.found);
+    EXPECT_EQ(dialog->m_nFilesFound, static_cast<std::int64_t>(c.found.size()));
+    EXPECT_EQ(dialog->m_editFilesFound.GetWindowText(), c.filesFoundField);
+    EXPECT_EQ(dialog->m_editFoldersSearched.GetWindowText(), c.foldersSearchedField);
+    EXPECT_EQ(dialog->m_nFoldersSearched, c.foldersSearched);
+    EXPECT_EQ(dialog->m_editStatus.GetWindowText(), "Search Complete");
+}
+
+// Every tree also holds the folder pos, which the fixture makes.
+INSTANTIATE_TEST_SUITE_P(
+    Trees, SearchTreeTest,
+    ::testing::Values(
+        TreeCase{"OneFileAtTheRoot", {"qu00000042.que"}, {}, {"C:\\qu00000042.que"}, "1", "0", 1},
+        TreeCase{"ThreeSubfolders", {}, {"a", "b"}, {}, " ", "2", 3},
+        TreeCase{"FolderNamedLikeAQueueFile",
+                 {"qu00000042.que/qu00000099.que"},
+                 {},
+                 {"C:\\qu00000042.que", "C:\\qu00000042.que\\qu00000099.que"},
+                 "2",
+                 "1",
+                 2},
+        TreeCase{"SwitchedOffRowsAreNotMatched",
+                 {"order1.que", "credit.dat", "pmtrequest.dat", "reverse.que", "chargex.que", "chargey.que",
+                  "charge1.que", "charge1u.que", "charge9.que", "post32.log", "deposit.lst", "cqedit.lst",
+                  "svcrdit.lst", "rp12345678.zip", "bk12345678.que", "CHG1.zip", "back-1.zip", "rept-su.zip"},
+                 {},
+                 {},
+                 " ",
+                 "0",
+                 1},
+        TreeCase{"NamesMatchIgnoringCase",
+                 {"QU12345678.QUE", "sub/Qu00000001.Que", "qu123456789.que", "qu12345678.quex"},
+                 {},
+                 {"C:\\QU12345678.QUE", "C:\\sub\\Qu00000001.Que"},
+                 "2",
+                 "1",
+                 2},
+        TreeCase{"DepthFirstThroughNestedFolders",
+                 {"qu00000001.que", "a/qu00000002.que", "a/b/qu00000003.que", "c/qu00000004.que"},
+                 {},
+                 {"C:\\a\\b\\qu00000003.que", "C:\\a\\qu00000002.que", "C:\\c\\qu00000004.que",
+                  "C:\\qu00000001.que"},
+                 "4",
+                 "3",
+                 4}),
+    [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KnownFileSearchTest, DriveWithoutSubfoldersLeavesFoldersSearchedUnwritten) {
+    std::filesystem::remove_all(drive.Host("pos"));
+    drive.Write("qu00000042.que", "x");
+    RepaintRecorder recorder;
+    ui::SetRenderer(&recorder);
+    dialog->Create();
+    recorder.repaints.clear();
+
+    dialog->OnCommand(res::IDC_SEARCH);
+
+    EXPECT_EQ(Items(dialog->m_listFound), Paths{"C:\\qu00000042.que"});
+    EXPECT_EQ(dialog->m_editFilesFound.GetWindowText(), "1");
+    EXPECT_EQ(dialog->m_editFoldersSearched.GetWindowText(), "");
+    EXPECT_EQ(dialog->m_nFoldersSearched, 0);
+    EXPECT_EQ(dialog->m_editStatus.GetWindowText(), "Search Complete");
+    EXPECT_EQ(recorder.repaints, (Paths{"1003 0 items", "1004  ", "1000 Searching Folder C:\\", "1004 1",
+                                        "1003 1 items"}));
+}
+
+TEST_F(KnownFileSearchTest, RepaintsShowProgressAsItHappens) {
+    drive.Write("a/qu00000001.que", "x");
+    drive.Write("b/qu00000002.que", "x");
+    RepaintRecorder recorder;
+    ui::SetRenderer(&recorder);
+    dialog->Create();
+    recorder.repaints.clear();
+
+    dialog->OnCommand(res::IDC_SEARCH);
+
+    EXPECT_EQ(recorder.repaints, (Paths{"1003 0 items", "1004  ", "1000 Searching Folder C:\\", "1012 0",
+                                        "1000 Searching Folder C:\\a\\", "1004 1", "1003 1 items", "1012 1",
+                                        "1000 Searching Folder C:\\b\\", "1004 2", "1003 2 items", "1012 2",
+                                        "1000 Searching Folder C:\\pos\\"}));
+}
+
+TEST_F(KnownFileSearchTest, EmptyDriveListSearchesNothing) {
+    drive.Write("qu00000042.que", "x");
+    dialog->OnFindDrives();
+    dialog->m_listDrives.SetSel(-1);
+    dialog->OnCommand(res::IDC_REMOVE_DRIVE);
+    dialog->m_listFound.AddString("C:\\old.que");
+    dialog->m_listToProcess.AddString("C:\\chosen.que");
+    dialog->m_editFoldersSearched.SetWindowText("7");
+
+    dialog->OnCommand(res::IDC_SEARCH);
+
+    EXPECT_EQ(dialog->m_listFound.GetCount(), 0);
+    EXPECT_EQ(Items(dialog->m_listToProcess), Paths{"C:\\chosen.que"});
+    EXPECT_EQ(dialog->m_editFilesFound.GetWindowText(), " ");
+    EXPECT_EQ(dialog->m_editFoldersSearched.GetWindowText(), "7");
+    EXPECT_EQ(dialog->m_editStatus.GetWindowText(), "Search Complete");
+}
+
+TEST_F(KnownFileSearchTest, PlacesThatCannotBeReadYieldNothing) {
+    platform.SetDrives({{"B:\\", kov::DriveType::Fixed}, {"C:\\", kov::DriveType::Fixed}});
+    platform.MakeUnreadable("C:\\locked");
+    drive.Write("locked/qu00000001.que", "x");
+    drive.Write("open/qu00000002.que", "x");
+
+    Search();
+
+    EXPECT_EQ(Items(dialog->m_listFound), Paths{"C:\\open\\qu00000002.que"});
+    EXPECT_EQ(dialog->m_editStatus.GetWindowText(), "Search Complete");
+}
+
+TEST_F(KnownFileSearchTest, FollowsLinksButNeverRoundInCircles) {
+    namespace fs = std::filesystem;
+    drive.Write("a/qu00000001.que", "x");
+    drive.Write("data/qu00000002.que", "x");
+    drive.MakeFolder("x");
+    drive.MakeFolder("y");
+    fs::create_directory_symlink(drive.Root(), drive.Host("a/up"));
+    fs::create_directory_symlink(drive.Host("data"), drive.Host("link"));
+    fs::create_directory_symlink(drive.Host("y"), drive.Host("x/toY"));
+    fs::create_directory_symlink(drive.Host("x"), drive.Host("y/toX"));
+
+    Search();
+
+    EXPECT_EQ(Items(dialog->m_listFound),
+              (Paths{"C:\\a\\qu00000001.que", "C:\\data\\qu00000002.que", "C:\\link\\qu00000002.que"}));
+    // a, data, link, pos, x, x\toY, y, y\toX: a\up leads back to the root.
+    EXPECT_EQ(dialog->m_nFoldersSearched, 8);
+}
+
+TEST(AddTrailingSlashTest, AddsTheSeparatorAskedForWhenMissing) {
+    const struct {
+        std::string path;
+        int forward;
+        std::string expected;
+    } cases[] = {{"C:", 0, "C:\\"},       {"C:\\", 0, "C:\\"},       {"C:/", 0, "C:/"},
+                 {"", 0, ""},              {"C:\\a", 1, "C:\\a/"},    {"C:\\a/", 1, "C:\\a/"},
+                 {"C:\\a\\b", 0, "C:\\a\\b\\"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(CCardCleanDlg::AddTrailingSlash(c.path, c.forward), c.expected);
+    }
+}
+
+}  // namespace
