@@ -57,10 +57,18 @@ std::optional<std::string> DriveMap::Resolve(const std::string& path) const {
     const auto drive = drives_.find(letter);
     if (drive == drives_.end()) return std::nullopt;
 
-    std::string host = drive->second;
-    bool lookingUp = true;
-    for (const std::string& part : SplitComponents(path.substr(2))) {
+    const std::vector<std::string> parts = SplitComponents(path.substr(2));
+    for (const std::string& part : parts)
         if (part == "." || part == "..") return std::nullopt;
+
+    // A path written as it exists needs no look at its components one by one.
+    std::string host = drive->second;
+    for (const std::string& part : parts) host += "/" + part;
+    if (Exists(host)) return host;
+
+    host = drive->second;
+    bool lookingUp = true;
+    for (const std::string& part : parts) {
         std::string name = part;
         if (lookingUp && !Exists(host + "/" + part)) {
             if (auto match = FindIgnoringCase(host, part)) name = *match;

@@ -32,6 +32,14 @@ bool IsLockedByOther(const std::string& host) {
     return locked;
 }
 
+// The entry's type comes with it on most file systems; only a link (which
+// may lead to a folder) or an entry of unknown type needs a look of its own.
+bool IsFolderEntry(const std::string& folder, const dirent& entry) {
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
+    struct stat st {};
+    return ::stat((folder + "/" + entry.d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 void SyncFolderOf(const std::string& host) {
     const auto slash = host.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : host.substr(0, std::max<std::size_t>(slash, 1));
@@ -97,9 +105,7 @@ std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!WildcardMatch(pattern, name)) continue;
-        struct stat st {};
-        const bool isFolder = ::stat((*host + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        entries.push_back({name, isFolder});
+        entries.push_back({name, IsFolderEntry(*host, *entry)});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(),
