@@ -11,7 +11,9 @@
 #include <string>
 
 #include "app/CardCleanDlg.h"
+#include "res/Resources.h"
 #include "platform/posix/PosixPlatform.h"
+#include "ui/headless/HeadlessRenderer.h"
 
 namespace {
 
@@ -48,11 +50,14 @@ int Search(const std::string& root) {
     settings.drives.Map('C', root);
     settings.cardFieldKeys = {"12345", "23456", "34567", "45678", "56789"};
     kov::PosixPlatform platform(settings.drives);
+    ui::HeadlessRenderer renderer;
+    ui::SetRenderer(&renderer);
     CCardCleanCommandLineInfo noSwitch;
     CCardCleanDlg dialog(platform, settings);
     dialog.m_pCmdInfo = &noSwitch;
-    dialog.DoModal();
-    dialog.OnSearch();
+    // A window that shows nothing, so that every repaint of the search is made.
+    dialog.Create();
+    dialog.OnCommand(res::IDC_SEARCH);
     std::cout << dialog.m_nFilesFound << " files found in " << dialog.m_nFoldersSearched << " folders\n";
     return 0;
 }
