@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,8 +111,9 @@ private:
     kov::Platform& m_platform;
     const kov::Settings& m_settings;
     int m_nExitStatus = 0;
-    // The folders the search is inside, from the drive root down.
-    std::vector<kov::FolderId> m_searchAncestry;
+    // The folders the search is inside, from the drive root down; empty
+    // where a folder's identity is unknown.
+    std::vector<std::optional<kov::FolderId>> m_searchAncestry;
 };
 
 // The activity log every entry goes to.

@@ -58,8 +58,10 @@ int CCardCleanDlg::SearchFolder(SEARCHREQUEST& request) {
 
     // Folder links are followed, but a link back into a folder the search is
     // already inside would make it run for ever: such a folder is not entered.
-    const auto identity = m_platform.FolderIdentity(folder);
-    if (identity) m_searchAncestry.push_back(*identity);
+    // Each subfolder is remembered on the way in below; the folder a search
+    // starts from is remembered here.
+    const bool startsSearch = m_searchAncestry.empty();
+    if (startsSearch) m_searchAncestry.push_back(m_platform.FolderIdentity(folder));
 
     if (request.bRecurse) {
         m_editStatus.SetWindowText("Searching Folder " + folder);
@@ -68,15 +70,17 @@ int CCardCleanDlg::SearchFolder(SEARCHREQUEST& request) {
         for (const kov::FindEntry& entry : m_platform.Find(folder + "*.*")) {
             if (IsDotEntry(entry.name) || !entry.isFolder) continue;
             SEARCHREQUEST child{folder + entry.name, request.bRecurse};
-            const auto childIdentity = m_platform.FolderIdentity(child.strFolder);
-            if (childIdentity && std::find(m_searchAncestry.begin(), m_searchAncestry.end(), *childIdentity) !=
-                                     m_searchAncestry.end())
+            const auto identity = m_platform.FolderIdentity(child.strFolder);
+            if (identity && std::find(m_searchAncestry.begin(), m_searchAncestry.end(), identity) !=
+                                m_searchAncestry.end())
                 continue;
 
             m_editFoldersSearched.SetWindowText(std::to_string(m_nFoldersSearched));
             ++m_nFoldersSearched;
             m_editFoldersSearched.UpdateWindow();
+            m_searchAncestry.push_back(identity);
             SearchFolder(child);
+            m_searchAncestry.pop_back();
         }
     }
 
@@ -94,6 +98,6 @@ int CCardCleanDlg::SearchFolder(SEARCHREQUEST& request) {
         }
     }
 
-    if (identity) m_searchAncestry.pop_back();
+    if (startsSearch) m_searchAncestry.pop_back();
     return 1;
 }
