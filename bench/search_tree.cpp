@@ -1,5 +1,5 @@
 // Makes a large folder tree with a few hundred queue files in it, or runs the
-// SEARCH command over such a tree with no window: the bench script times the
+// SEARCH command over such a tree in a headless window: the bench script times the
 // search against find over the same tree.
 //   search_tree make ROOT FOLDERS FILES | search ROOT
 #include <cstdio>
