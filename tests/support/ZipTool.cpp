@@ -25,8 +25,9 @@ std::string FromHex(const std::string& hex) {
 }
 
 const char* kMakeZip = R"(
-import sys, zipfile
+import os, sys, zipfile
 path = sys.argv[1]
+os.makedirs(os.path.dirname(path), exist_ok=True)
 with zipfile.ZipFile(path, 'w') as z:
     for line in sys.stdin.read().splitlines():
         name, stored, zip64, data = line.split('\t')

@@ -15,7 +15,8 @@ struct ZipMember {
     bool zip64 = false;   // written with zip64 sizes
 };
 
-// Writes a new archive with the members in order and a fixed time stamp.
+// Writes a new archive, and its folder, with the members in order and a
+// fixed time stamp.
 void MakeZip(const std::string& hostPath, const std::vector<ZipMember>& members);
 
 struct ZipContent {
