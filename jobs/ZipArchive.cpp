@@ -10,6 +10,10 @@
 namespace kov {
 namespace {
 
+// What deflate means by its default level (-1); libzip's own default is its
+// best and slowest level.
+constexpr zip_uint32_t kZlibDefaultLevel = 6;
+
 std::string WithBackslashes(std::string name) {
     std::replace(name.begin(), name.end(), '/', '\\');
     return name;
@@ -136,7 +140,7 @@ bool ZipArchive::AddFileAsMember(const std::string& path, int level, int bufferS
     }
     addedData_.push_back(std::move(data));
     const auto index = static_cast<zip_uint64_t>(added);
-    const bool set = zip_set_file_compression(archive_, index, ZIP_CM_DEFLATE, level < 0 ? 0 : level) == 0 &&
+    const bool set = zip_set_file_compression(archive_, index, ZIP_CM_DEFLATE, level < 0 ? kZlibDefaultLevel : static_cast<zip_uint32_t>(level)) == 0 &&
                      zip_file_set_mtime(archive_, index, static_cast<time_t>(status->lastWriteTime), 0) == 0 &&
                      zip_file_set_external_attributes(archive_, index, 0, ZIP_OPSYS_UNIX,
                                                       ExternalAttributes(status->readOnly)) == 0;
