@@ -158,7 +158,9 @@ private:
 
     // False when the archive has gone and is to be skipped.
     bool CountAndAnnounce(const Candidate& archive) {
-        const auto announce = [&] { dlg_.AppendLog(kActivityLog, kov::StringFormat(pass_.archiveLine, archive.path.c_str())); };
+        const auto announce = [&] {
+            dlg_.AppendLog(kActivityLog, kov::StringFormat(pass_.archiveLine, archive.path.c_str()));
+        };
         const auto exists = [&] { return platform_.Status(archive.path).has_value(); };
         switch (pass_.order) {
         case CountOrder::CountAnnounceTest:
@@ -227,9 +229,10 @@ private:
             if (index != -1) zip_.DeleteMember(index);
             const bool added = zip_.AddFileAsMember(path, kDefaultCompression, kCopyBufferSize);
             const bool written = zip_.CloseArchive();
-            if (!added || !written)
-                dlg_.AppendLog(kActivityLog,
-                               kov::StringFormat("ERROR Zip Failed on File: %s to %s\r\n", name.c_str(), blamed.c_str()));
+            if (!added || !written) {
+                dlg_.AppendLog(kActivityLog, kov::StringFormat("ERROR Zip Failed on File: %s to %s\r\n", name.c_str(),
+                                                               blamed.c_str()));
+            }
         }
     }
 

@@ -140,7 +140,8 @@ bool ZipArchive::AddFileAsMember(const std::string& path, int level, int bufferS
     }
     addedData_.push_back(std::move(data));
     const auto index = static_cast<zip_uint64_t>(added);
-    const bool set = zip_set_file_compression(archive_, index, ZIP_CM_DEFLATE, level < 0 ? kZlibDefaultLevel : static_cast<zip_uint32_t>(level)) == 0 &&
+    const zip_uint32_t deflateLevel = level < 0 ? kZlibDefaultLevel : static_cast<zip_uint32_t>(level);
+    const bool set = zip_set_file_compression(archive_, index, ZIP_CM_DEFLATE, deflateLevel) == 0 &&
                      zip_file_set_mtime(archive_, index, static_cast<time_t>(status->lastWriteTime), 0) == 0 &&
                      zip_file_set_external_attributes(archive_, index, 0, ZIP_OPSYS_UNIX,
                                                       ExternalAttributes(status->readOnly)) == 0;

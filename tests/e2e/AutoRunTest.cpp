@@ -233,8 +233,8 @@ void ExpectEndAndTotals(const Lines& lines, std::size_t from, int archives, int 
         "ToTal Archives Processed " + std::to_string(archives) + "\tTotal Files Processed " + std::to_string(files);
     const std::string separator(64, '=');
     ASSERT_EQ(lines.size(), from + 5);
-    EXPECT_TRUE(std::regex_match(lines[from], std::regex("\\[AutoRun Processing End\\] Processing Time: 0 00:00:\\d\\d ")))
-        << lines[from];
+    const std::regex endLine("\\[AutoRun Processing End\\] Processing Time: 0 00:00:\\d\\d ");
+    EXPECT_TRUE(std::regex_match(lines[from], endLine)) << lines[from];
     EXPECT_EQ(Lines(lines.begin() + static_cast<long>(from) + 1, lines.end()),
               (Lines{separator, totals, separator, totals}));
 }
@@ -265,7 +265,8 @@ TEST_F(AutoRunTest, CleansTheSampleDriveAsTheJobsSayAndASecondRunChangesNothing)
     const auto list = [](const std::string& original, const std::string& after) {
         EXPECT_TRUE(after == Expectation::List(original));
     };
-    for (const char* file : {"bdrive/QU00000001.QUE", "bdrive/QU00000002.QUE"}) expected[file] = expect.Queue(before.at(file));
+    for (const char* file : {"bdrive/QU00000001.QUE", "bdrive/QU00000002.QUE"})
+        expected[file] = expect.Queue(before.at(file));
     ExpectArchive("bdrive/zback/BK1215.zip", zipsBefore["bdrive/zback/BK1215.zip"],
                   {"charge1.que", "charge1u.que", "order1.que"}, queue);
     ExpectArchive("bdrive/zback/RP1215.zip", zipsBefore["bdrive/zback/RP1215.zip"],

@@ -20,7 +20,8 @@ std::string ToHex(const std::string& bytes) {
 
 std::string FromHex(const std::string& hex) {
     std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return bytes;
 }
 
@@ -58,9 +59,11 @@ except Exception as e:
 void MakeZip(const std::string& hostPath, const std::vector<ZipMember>& members) {
     std::string input;
     for (const ZipMember& m : members)
-        input += ToHex(m.name) + "\t" + (m.stored ? "1" : "0") + "\t" + (m.zip64 ? "1" : "0") + "\t" + ToHex(m.content) + "\n";
+        input += ToHex(m.name) + "\t" + (m.stored ? "1" : "0") + "\t" + (m.zip64 ? "1" : "0") + "\t" +
+                 ToHex(m.content) + "\n";
     const ProgramResult result = RunProgram("/usr/bin/env", {"python3", "-c", kMakeZip, hostPath}, {}, input);
-    if (result.exitStatus != 0) throw std::runtime_error("python3 zipfile could not write " + hostPath + ": " + result.err);
+    if (result.exitStatus != 0)
+        throw std::runtime_error("python3 zipfile could not write " + hostPath + ": " + result.err);
 }
 
 ZipContent ReadZip(const std::string& hostPath) {

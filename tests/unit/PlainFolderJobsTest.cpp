@@ -33,14 +33,16 @@ TEST_F(PlainFolderJobsTest, AMissingFolderGetsItsLinesAndCountsNothing) {
     };
     const Case cases[] = {
         {&CCardCleanDlg::ProcessBDriveQueJob,
-         {"BDrive QUE File Processing Start: ", "BDrive folder does not exist: ", "BDrive QUE Processing Complete: Files: 0"}},
+         {"BDrive QUE File Processing Start: ", "BDrive folder does not exist: ",
+          "BDrive QUE Processing Complete: Files: 0"}},
         {&CCardCleanDlg::ProcessDepositsJob,
          {"Deposits Batch File Processing Start: ", "Deposits folder does not exist: ",
           "Deposit Batch File Processing Complete: Files: 0"}},
         {&CCardCleanDlg::ProcessRunDirJob,
          {"RunDir File Processing Start: ", "RunDir folder does not exist: ", "RunDir Processing Complete: Files: 0"}},
         {&CCardCleanDlg::ProcessReportJob,
-         {"Report File Processing Start: ", "Report folder does not exist: ", "Report File Processing Complete: Files: 0"}},
+         {"Report File Processing Start: ", "Report folder does not exist: ",
+          "Report File Processing Complete: Files: 0"}},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
@@ -80,7 +82,8 @@ TEST_F(PlainFolderJobsTest, EachJobTakesOnlyItsOwnNames) {
     drive.Write("pos/deposits/deposit.txt", batch);
     drive.Write("rundir/order.que", kQueue);
     drive.Write("rundir/order1.que", kQueue);
-    for (const char* name : {"order.que", "order1.que", "orders.que", "reorder.que"}) drive.Write(std::string("Report/") + name, kQueue);
+    for (const char* name : {"order.que", "order1.que", "orders.que", "reorder.que"})
+        drive.Write(std::string("Report/") + name, kQueue);
 
     dialog->OnCommand(res::IDC_PROCESS_BATCHES);
     dialog->ProcessRunDirJob();
@@ -113,7 +116,8 @@ TEST_F(PlainFolderJobsTest, AFileErrorEndsTheJobWithoutItsCompleteLineOrCount) {
     drive.Write("bdrive/QU00000002.QUE", kQueue);
     platform.FailRenames();
     EXPECT_THROW(dialog->ProcessBDriveQueJob(), kov::FileError);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE "}));
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE "}));
     EXPECT_EQ(dialog->m_nFilesProcessed, 0);
     EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue);
 }
