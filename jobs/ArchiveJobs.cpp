@@ -182,8 +182,9 @@ private:
     }
 
     bool PrepareScratchFolder() {
-        if (dlg_.FolderExists(kScratchFolder)) return dlg_.EmptyFolder(kScratchFolder);
-        return dlg_.CreateFolder(kScratchFolder);
+        if (!dlg_.FolderExists(kScratchFolder)) return dlg_.CreateFolder(kScratchFolder);
+        dlg_.EmptyFolder(kScratchFolder);
+        return true;
     }
 
     // The names of the files this archive's members were written to. An
