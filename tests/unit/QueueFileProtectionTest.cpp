@@ -122,9 +122,10 @@ TEST_F(QueueFileProtectionTest, StopsAtTheEndMarkerAndKeepsATrailingPiece) {
     ASSERT_EQ(Protect(marker + CardRecord("4111111111111111")), 0);
     EXPECT_EQ(Result(), marker);
 
-    const std::string piece("\x1A\x00tail bytes, not a whole rec", 31);
+    const char tail[] = "\x1A\x00tail bytes, not a whole record";
+    const std::string piece(tail, sizeof tail - 1);
     ASSERT_EQ(Protect(CardRecord("4111111111111111") + piece), 0);
-    EXPECT_EQ(Result().size(), 128u + 31u);
+    EXPECT_EQ(Result().size(), 128u + piece.size());
     EXPECT_EQ(Result().substr(128), piece);
 
     ASSERT_EQ(Protect(""), 0);
