@@ -26,6 +26,12 @@ public:
     // Enumerations in this folder (c:\locked) find nothing, as in a folder
     // the user may not read.
     void MakeUnreadable(std::string folder) { unreadableFolder_ = std::move(folder); }
+    // Opens for reading of a file whose path ends with suffix fail once that
+    // many succeeded, as when another program takes the file meanwhile.
+    void FailOpenReadsAfter(std::string pathSuffix, int opens) {
+        failOpenSuffix_ = std::move(pathSuffix);
+        opensLeft_ = opens;
+    }
     void SetNow(kov::LocalTime now) { now_ = now; fixedClock_ = true; }
     void SetDrives(std::vector<kov::DriveRoot> drives) { drives_ = std::move(drives); overrideDrives_ = true; }
     const std::vector<int>& Sleeps() const { return sleeps_; }
@@ -60,6 +66,8 @@ private:
     std::string failReadSuffix_;
     bool failRename_ = false;
     std::string unreadableFolder_;
+    std::string failOpenSuffix_;
+    int opensLeft_ = 0;
     kov::LocalTime now_;
     bool fixedClock_ = false;
     std::vector<kov::DriveRoot> drives_;
