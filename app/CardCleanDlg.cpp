@@ -18,7 +18,7 @@ CCardCleanDlg::CCardCleanDlg(kov::Platform& platform, const kov::Settings& setti
       m_editFilesFound(Item(IDC_FILES_FOUND)),
       m_listFound(List(IDC_FILES_FOUND_LIST)),
       m_editStatus(Item(IDC_STATUS)),
-      m_hIcon(IDR_MAINFRAME),
+      m_hIcon(LoadIconImage(IDR_MAINFRAME, true)),
       m_platform(platform),
       m_settings(settings) {
     OnCommandId(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
@@ -34,6 +34,8 @@ bool CCardCleanDlg::OnInitDialog() {
         AppendSystemMenuItem(0, "");
         AppendSystemMenuItem(IDM_ABOUTBOX, aboutMenu);
     }
+    SetIcon(m_hIcon, true);
+    SetIcon(m_hIcon, false);
     m_staticVersion.SetWindowText(VersionLine());
 
     m_nFilesProcessed = 0;
@@ -48,7 +50,7 @@ bool CCardCleanDlg::OnInitDialog() {
     if (m_pCmdInfo && m_pCmdInfo->IsAutoRun()) {
         OnOK();
     } else if (m_pCmdInfo && m_pCmdInfo->IsGUI()) {
-        OnCancel();
+        CheckLogon();
     } else {
         if (m_pCmdInfo && m_pCmdInfo->IsHelp()) OnHelpButton();
         OnCancel();
