@@ -1,0 +1,177 @@
+#include <thread>
+
+#include "app/BuildStamp.h"
+#include "dialogs/HelpMsgDlg.h"
+#include "dialogs/ProcessingDlg.h"
+#include "res/Resources.h"
+#include "tests/gui/GuiFixture.h"
+
+namespace {
+
+using kovtest::GuiFixture;
+using Step = ui::WxRobot::Step;
+
+class DialogWindowsTest : public GuiFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(robot.Ready()) << "no display: run the dialog tests under xvfb-run"; }
+
+    // A step that presses a button of the dialog it runs in.
+    Step Press(int controlId) {
+        return [this, controlId](ui::Dialog& d) {
+            robot.Click(d, controlId);
+            return true;
+        };
+    }
+    Step Screenshot(const std::string& name) {
+        return [this, name](ui::Dialog& d) {
+            SaveScreenshot(robot.Capture(d), name);
+            return true;
+        };
+    }
+
+    const std::vector<std::string> kZeroTotals{"================================================================",
+                                               "ToTal Archives Processed 0\tTotal Files Processed 0"};
+};
+
+ui::Color PixelAt(const ui::Image& image, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4;
+    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+}
+
+double Difference(const ui::Image& a, const ui::Image& b) {
+    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1.0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ++differing;
+    return static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
+}
+
+TEST_F(DialogWindowsTest, LogonInAWindowOpensTheMainDialogAndCancelEndsIt) {
+    bool mainShown = false;
+    robot.WhenShown(res::IDD_LOGON, {
+                                        [this](ui::Dialog& logon) {
+                                            robot.Type(logon, res::IDC_LOGON_USER, "operator");
+                                            return true;
+                                        },
+                                        [this](ui::Dialog& logon) {
+                                            robot.Type(logon, res::IDC_LOGON_PASSWORD, "SECRET1");
+                                            return true;
+                                        },
+                                        [](ui::Dialog& logon) {
+                                            return logon.Item(res::IDC_LOGON_PASSWORD).GetWindowText() == "SECRET1";
+                                        },
+                                        Screenshot("logon"),
+                                        Press(ui::IDOK),
+                                    });
+    robot.WhenShown(res::IDD_CARDCLEAN_DIALOG, {
+                                                   [&](ui::Dialog&) { return mainShown = true; },
+                                                   Screenshot("main"),
+                                                   Press(ui::IDCANCEL),
+                                               });
+
+    EXPECT_EQ(Run({"-GUI"}), ui::IDCANCEL);
+    EXPECT_TRUE(mainShown);
+    EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
+    EXPECT_EQ(LogLines(), kZeroTotals);
+}
+
+TEST_F(DialogWindowsTest, HelpButtonOpensTheHelpWindow) {
+    std::string shownHelp;
+    LogOnWhenAsked();
+    robot.WhenShown(res::IDD_CARDCLEAN_DIALOG, {Press(res::IDC_HELP_BUTTON), Press(ui::IDCANCEL)});
+    robot.WhenShown(res::IDD_HELP_MSG, {
+                                           [&](ui::Dialog& help) {
+                                               shownHelp = help.Item(res::IDC_HELP_TEXT).GetWindowText();
+                                               return true;
+                                           },
+                                           Screenshot("help"),
+                                           Press(ui::IDOK),
+                                       });
+
+    EXPECT_EQ(Run({"-GUI"}), ui::IDCANCEL);
+    EXPECT_EQ(shownHelp, kHelpText);
+    EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
+}
+
+TEST_F(DialogWindowsTest, AboutItemOfTheContextMenuOpensTheAboutWindow) {
+    std::string aboutVersion;
+    LogOnWhenAsked();
+    robot.WhenShown(res::IDD_CARDCLEAN_DIALOG, {
+                                                   [this](ui::Dialog& main) {
+                                                       robot.RightClick(main);
+                                                       return true;
+                                                   },
+                                                   [this](ui::Dialog&) {
+                                                       robot.Press(ui::WxRobot::Key::Down);
+                                                       robot.Press(ui::WxRobot::Key::Enter);
+                                                       return true;
+                                                   },
+                                                   Press(ui::IDCANCEL),
+                                               });
+    robot.WhenShown(res::IDD_ABOUTBOX, {
+                                           [&](ui::Dialog& about) {
+                                               aboutVersion = about.Item(res::IDC_ABOUT_VERSION).GetWindowText();
+                                               return true;
+                                           },
+                                           Screenshot("about"),
+                                           Press(ui::IDOK),
+                                       });
+
+    EXPECT_EQ(Run({"-GUI"}), ui::IDCANCEL);
+    EXPECT_EQ(aboutVersion, VersionLine());
+    EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
+}
+
+TEST_F(DialogWindowsTest, EnterInAnEditIsTheHiddenOkButton) {
+    drive.Write("PCITEMP/order1.que", "x");
+    LogOnWhenAsked();
+    robot.WhenShown(res::IDD_CARDCLEAN_DIALOG, {
+                                                   [this](ui::Dialog& main) {
+                                                       robot.Type(main, res::IDC_STATUS, "x");
+                                                       return true;
+                                                   },
+                                                   [this](ui::Dialog&) {
+                                                       robot.Press(ui::WxRobot::Key::Enter);
+                                                       return true;
+                                                   },
+                                               });
+
+    EXPECT_EQ(Run({"-GUI"}), ui::IDOK);
+    EXPECT_FALSE(drive.Exists("PCITEMP"));
+    EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
+}
+
+TEST_F(DialogWindowsTest, ProgressWindowPaintsItsGradientAndPlaysItsClipWhileTheThreadIsBusy) {
+    CProcessingDlg progress;
+    LogOnWhenAsked();
+    robot.WhenShown(res::IDD_CARDCLEAN_DIALOG, {
+                                                   [&](ui::Dialog& main) {
+                                                       EXPECT_TRUE(progress.Create(&main));
+                                                       progress.m_listProgress.AddString("Processing Files...");
+                                                       progress.ShowWindow(true);
+                                                       progress.m_listProgress.Invalidate();
+                                                       progress.m_listProgress.UpdateWindow();
+                                                       return true;
+                                                   },
+                                                   [&](ui::Dialog&) {
+                                                       // The dialog's thread stays here, as in a job.
+                                                       const ui::Image before = robot.Capture(progress, res::IDC_ANIMATE);
+                                                       std::this_thread::sleep_for(std::chrono::milliseconds(450));
+                                                       const ui::Image after = robot.Capture(progress, res::IDC_ANIMATE);
+                                                       EXPECT_GT(Difference(before, after), 0.01);
+                                                       const ui::Image window = robot.Capture(progress);
+                                                       SaveScreenshot(window, "progress");
+                                                       const ui::Color top = PixelAt(window, 4, 4);
+                                                       EXPECT_GT(top.blue, 200) << "full blue at the top";
+                                                       EXPECT_LT(top.red + top.green, 10);
+                                                       progress.DestroyWindow();
+                                                       return true;
+                                                   },
+                                                   Press(ui::IDCANCEL),
+                                               });
+
+    EXPECT_EQ(Run({"-GUI"}), ui::IDCANCEL);
+    EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
+}
+
+}  // namespace
