@@ -18,6 +18,12 @@ bool BufferedReader::Fill() {
 
 std::size_t BufferedReader::Read(char* out, std::size_t size) {
     std::size_t copied = 0;
+    // A request as large as the buffer goes straight into the caller's memory.
+    while (copied < size && begin_ == end_ && size - copied >= buffer_.size()) {
+        const std::size_t got = file_.Read(out + copied, size - copied);
+        if (got == 0) return copied;
+        copied += got;
+    }
     while (copied < size) {
         if (begin_ == end_ && !Fill()) break;
         const std::size_t take = std::min(size - copied, end_ - begin_);

@@ -13,7 +13,7 @@ namespace kov {
 // the line, and a 0x1A byte ends the input. Lines have no length limit.
 class BufferedReader {
 public:
-    explicit BufferedReader(File& file, std::size_t bufferSize = 1 << 16);
+    explicit BufferedReader(File& file, std::size_t bufferSize = 1 << 20);
 
     // Reads up to size bytes, fewer only at the end of the file; 0 at the end.
     std::size_t Read(char* out, std::size_t size);

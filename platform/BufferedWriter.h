@@ -11,7 +11,7 @@ namespace kov {
 // Buffered output to an open file. Text lines are written with CR LF.
 class BufferedWriter {
 public:
-    explicit BufferedWriter(File& file, std::size_t bufferSize = 1 << 16);
+    explicit BufferedWriter(File& file, std::size_t bufferSize = 1 << 20);
 
     void Write(const char* data, std::size_t size);
     void WriteLine(std::string_view line);

@@ -1,0 +1,64 @@
+// Runs one file processor over a host file, or makes a sample file of a given
+// size for it: the bench script times this against cp of the same data.
+//   protect_file make-queue PATH MIB | make-list PATH MIB | queue PATH | list PATH
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/CardCleanDlg.h"
+#include "platform/posix/PosixPlatform.h"
+
+namespace {
+
+std::string QueueRecord(int n) {
+    std::string record(128, '0');
+    if (n % 2 == 0) {
+        record.replace(8, 1, "1");
+        record.replace(30, 4, "9210");
+        record.replace(45, 16, "4111111111111111");
+        record[121] = ' ';
+    }
+    return record;
+}
+
+std::string ListLine(int n) {
+    return std::to_string(100000 + n % 900000) + std::string(47, ' ') + "4111111111111111" + std::string(20, ' ') + "12.50";
+}
+
+int Make(const std::string& kind, const std::string& path, long mib) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const long bytes = mib * 1024 * 1024;
+    long written = 0;
+    for (int n = 0; written < bytes; ++n) {
+        const std::string piece = kind == "make-queue" ? QueueRecord(n) : ListLine(n) + "\r\n";
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        written += static_cast<long>(piece.size());
+    }
+    return out ? 0 : 1;
+}
+
+int Protect(const std::string& kind, const std::string& path) {
+    const auto slash = path.rfind('/');
+    kov::Settings settings;
+    settings.drives.Map('C', path.substr(0, slash));
+    settings.cardFieldKeys = {"12345", "23456", "34567", "45678", "56789"};
+    kov::PosixPlatform platform(settings.drives);
+    CCardCleanCommandLineInfo noSwitch;
+    CCardCleanDlg dialog(platform, settings);
+    dialog.m_pCmdInfo = &noSwitch;
+    dialog.DoModal();
+    const std::string file = "c:\\" + path.substr(slash + 1);
+    return kind == "queue" ? dialog.ProtectQueueFile(file) : dialog.ProtectListFile(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && (std::string(argv[1]) == "make-queue" || std::string(argv[1]) == "make-list"))
+        return Make(argv[1], argv[2], std::atol(argv[3]));
+    if (argc == 3 && (std::string(argv[1]) == "queue" || std::string(argv[1]) == "list")) return Protect(argv[1], argv[2]);
+    std::cerr << "usage: protect_file make-queue|make-list PATH MIB | queue|list PATH\n";
+    return 2;
+}

@@ -1,0 +1,126 @@
+#include "platform/FileError.h"
+#include "tests/support/DialogFixture.h"
+
+namespace {
+
+class TextFileProcessorsTest : public kovtest::DialogFixture {
+protected:
+    void SetUp() override { Run({}); }
+
+    std::string Rip(const std::string& content) {
+        drive.Write("pos/deposits/C091030.001", content);
+        EXPECT_EQ(dialog->RipDepositBatch("c:\\pos\\deposits\\C091030.001"), 0);
+        return drive.Read("pos/deposits/C091030.001");
+    }
+    std::string Mask(const std::string& content) {
+        drive.Write("PCITEMP/Deposit.lst", content);
+        EXPECT_EQ(dialog->ProtectListFile("c:\\PCITEMP\\Deposit.lst"), 0);
+        return drive.Read("PCITEMP/Deposit.lst");
+    }
+};
+
+TEST_F(TextFileProcessorsTest, RipKeepsTheTwoHeaderLinesAndTheClosingLine) {
+    struct Case {
+        std::string content;
+        std::string ripped;
+    };
+    const std::vector<Case> cases = {
+        {"H1\r\nH2\r\nD1 4111111111111111\r\nD2\r\nT\r\n", "H1\r\nH2\r\nT\r\n"},
+        {"\r\n  \r\nH1\n\t\nH2\n\nD1\n \n", "H1\r\nH2\r\nD1\r\n"},
+        {"H1\nH2\nT", "H1\r\nH2\r\nT\r\n"},
+        {"H1\r\nH2", "H1\r\nH2\r\n"},
+        {"only", "only\r\n"},
+        {"", ""},
+        {"   \r\n\t\r\n", ""},
+        {"  H1 \r\nH2\r\nD\r\n  T  \r\n", "  H1 \r\nH2\r\n  T  \r\n"},
+        {"H1\r\nH2\r\nD\r\nT\x1A" "after\r\nmore\r\n", "H1\r\nH2\r\nT\r\n"},
+        {std::string("H\0 1\r\nH2\r\nT\0\r\n", 14), std::string("H\0 1\r\nH2\r\nT\0\r\n", 14)},
+        {"H1\rX\r\nH2\r\n", "H1\rX\r\nH2\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Rip(c.content), c.ripped) << c.content;
+    EXPECT_EQ(Rip("H1\r\nH2\r\nT\r\n"), "H1\r\nH2\r\nT\r\n") << "ripping again changes nothing";
+}
+
+TEST_F(TextFileProcessorsTest, RipHoldsOnlyOneLineHoweverLongTheFile) {
+    const std::string longLine(50 * 1024 * 1024, '7');
+    EXPECT_EQ(Rip("H1\r\nH2\r\n" + longLine + "\r\nT\r\n"), "H1\r\nH2\r\nT\r\n");
+}
+
+TEST_F(TextFileProcessorsTest, RipReadErrorKeepsTheFileAndShowsTheError) {
+    drive.Write("pos/deposits/c1.001", "H1\r\nH2\r\nD\r\nT\r\n");
+    platform.FailReadsOf("c1.001");
+    EXPECT_NE(dialog->RipDepositBatch("c:\\pos\\deposits\\c1.001"), 0);
+    EXPECT_EQ(drive.Read("pos/deposits/c1.001"), "H1\r\nH2\r\nD\r\nT\r\n");
+    EXPECT_FALSE(drive.Exists("pos/deposits/~c1.001"));
+    ASSERT_EQ(renderer.Messages().size(), 1u);
+    EXPECT_NE(renderer.Messages()[0].text.find("c:\\pos\\deposits\\c1.001"), std::string::npos);
+    EXPECT_EQ(renderer.Messages()[0].caption, "KOV_PCI_UTIL");
+}
+
+TEST_F(TextFileProcessorsTest, ListMasksSevenCardCharactersOfDetailLines) {
+    const std::string detail66 = "4" + std::string(52, ' ') + "1234567" + "890123";
+    const std::string masked66 = "4" + std::string(52, ' ') + "xxxxxxx" + "890123";
+    const std::string line65 = detail66.substr(0, 65);
+    const std::string letter80 = "A" + std::string(52, ' ') + "4111111111111111" + std::string(11, ' ');
+    const std::string space80 = " " + letter80.substr(1);
+    const std::string blanks = "0" + std::string(79, ' ');
+    const std::string maskedBlanks = "0" + std::string(52, ' ') + "xxxxxxx" + std::string(20, ' ');
+    struct Case {
+        std::string content;
+        std::string masked;
+    };
+    const std::vector<Case> cases = {
+        {detail66 + "\r\n", masked66 + "\r\n"},
+        {line65 + "\r\n", line65 + "\r\n"},
+        {letter80 + "\n" + space80 + "\n", letter80 + "\r\n" + space80 + "\r\n"},
+        {blanks, maskedBlanks + "\r\n"},
+        {"\n\nshort\n", "\r\n\r\nshort\r\n"},
+        {detail66 + "\x1A" + detail66, masked66 + "\r\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Mask(c.content), c.masked) << c.content;
+    EXPECT_EQ(Mask(masked66 + "\r\n"), masked66 + "\r\n") << "masking again changes nothing";
+}
+
+TEST_F(TextFileProcessorsTest, ReportsFilesTheyCannotOpenOrCopy) {
+    EXPECT_EQ(dialog->RipDepositBatch("c:\\pos\\deposits\\missing"), 1);
+    EXPECT_EQ(dialog->ProtectListFile("c:\\PCITEMP\\missing.lst"), 1);
+
+    drive.Write("PCITEMP/cqedit.lst", "x\r\n");
+    drive.Write("pos/deposits/c2", "x\r\n");
+    {
+        kovtest::FileLock list(drive.Host("PCITEMP/cqedit.lst"));
+        kovtest::FileLock batch(drive.Host("pos/deposits/c2"));
+        EXPECT_EQ(dialog->ProtectListFile("c:\\PCITEMP\\cqedit.lst"), 1);
+        EXPECT_EQ(dialog->RipDepositBatch("c:\\pos\\deposits\\c2"), 1);
+    }
+    EXPECT_FALSE(drive.Exists("PCITEMP/~cqedit.lst"));
+    EXPECT_FALSE(drive.Exists("pos/deposits/~c2"));
+
+    drive.Write("PCITEMP/~cqedit.lst", "");
+    drive.Write("pos/deposits/~c2", "");
+    kovtest::FileLock listWork(drive.Host("PCITEMP/~cqedit.lst"));
+    kovtest::FileLock batchWork(drive.Host("pos/deposits/~c2"));
+    EXPECT_EQ(dialog->ProtectListFile("c:\\PCITEMP\\cqedit.lst"), 2);
+    EXPECT_EQ(dialog->RipDepositBatch("c:\\pos\\deposits\\c2"), 1);
+}
+
+TEST_F(TextFileProcessorsTest, ReadOnlyAndFailingWritesLeaveTheFileWhole) {
+    const std::string report = std::string(70, '4') + "\r\n";
+    drive.Write("PCITEMP/svcrdit.lst", report);
+    drive.SetReadOnly("PCITEMP/svcrdit.lst", true);
+    EXPECT_THROW(dialog->ProtectListFile("c:\\PCITEMP\\svcrdit.lst"), kov::FileError);
+    EXPECT_EQ(drive.Read("PCITEMP/svcrdit.lst"), report);
+    EXPECT_TRUE(drive.Exists("PCITEMP/~svcrdit.lst"));
+
+    std::string batch = "H1\r\nH2\r\n";
+    for (int i = 0; i < 30000; ++i) batch += std::string(60, 'D') + "\r\n";
+    batch += std::string(100000, 'T') + "\r\n";
+    drive.Write("pos/deposits/c3", batch);
+    platform.FailWritesAfter("~c3", 50000);
+    EXPECT_THROW(dialog->RipDepositBatch("c:\\pos\\deposits\\c3"), kov::FileError);
+    EXPECT_EQ(drive.Read("pos/deposits/c3"), batch);
+    EXPECT_FALSE(drive.Exists("pos/deposits/~c3"));
+}
+
+}  // namespace
