@@ -101,9 +101,9 @@ TEST_F(DialogWindowsTest, AboutItemOfTheContextMenuOpensTheAboutWindow) {
                                                        robot.RightClick(main);
                                                        return true;
                                                    },
-                                                   [this](ui::Dialog&) {
-                                                       robot.Press(ui::WxRobot::Key::Down);
-                                                       robot.Press(ui::WxRobot::Key::Enter);
+                                                   [this](ui::Dialog& main) {
+                                                       robot.Press(main, ui::WxRobot::Key::Down);
+                                                       robot.Press(main, ui::WxRobot::Key::Enter);
                                                        return true;
                                                    },
                                                    Press(ui::IDCANCEL),
@@ -122,6 +122,18 @@ TEST_F(DialogWindowsTest, AboutItemOfTheContextMenuOpensTheAboutWindow) {
     EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
 }
 
+TEST_F(DialogWindowsTest, EscapeCancelsTheLogonWithoutAMessage) {
+    robot.WhenShown(res::IDD_LOGON, {[this](ui::Dialog& logon) {
+                        robot.Press(logon, ui::WxRobot::Key::Escape);
+                        return true;
+                    }});
+
+    EXPECT_EQ(Run({"-GUI"}), ui::IDCANCEL);
+    EXPECT_EQ(LogLines(), kZeroTotals);
+    EXPECT_TRUE(kovtest::GuiRenderer().Views().empty());
+    EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
+}
+
 TEST_F(DialogWindowsTest, EnterInAnEditIsTheHiddenOkButton) {
     drive.Write("PCITEMP/order1.que", "x");
     LogOnWhenAsked();
@@ -130,8 +142,8 @@ TEST_F(DialogWindowsTest, EnterInAnEditIsTheHiddenOkButton) {
                                                        robot.Type(main, res::IDC_STATUS, "x");
                                                        return true;
                                                    },
-                                                   [this](ui::Dialog&) {
-                                                       robot.Press(ui::WxRobot::Key::Enter);
+                                                   [this](ui::Dialog& main) {
+                                                       robot.Press(main, ui::WxRobot::Key::Enter);
                                                        return true;
                                                    },
                                                });

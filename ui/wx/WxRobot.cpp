@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -41,10 +42,12 @@ int Channel(unsigned long pixel, unsigned long mask) {
 }  // namespace
 
 struct WxRobot::Script {
-    WxDialogView* view = nullptr;
+    wxDialog* window = nullptr;
+    WxDialogView* view = nullptr;  // null for a message box
     std::vector<Step> steps;
     std::size_t next = 0;
-    Clock::time_point stepSince;
+    Clock::time_point since;
+    bool expected = false;
 };
 
 class WxRobot::ModalHook : public wxModalDialogHook {
@@ -87,43 +90,60 @@ WxDialogView& WxRobot::ViewOf(const Dialog& dialog) const {
     return *view;
 }
 
-void WxRobot::Entered(void* window) {
-    for (WxDialogView* view : renderer_.Views()) {
-        if (view->Window() != window) continue;
-        auto& queue = waiting_[view->Model().Template().id];
-        if (queue.empty()) return;
-        auto script = std::make_unique<Script>();
-        script->view = view;
+// Every modal window gets a script: its own, or none for a window the test
+// did not expect, which is written down as a failure and closed.
+void WxRobot::Entered(wxDialog* window) {
+    auto script = std::make_unique<Script>();
+    script->window = window;
+    script->since = Clock::now();
+    for (WxDialogView* view : renderer_.Views())
+        if (view->Window() == window) script->view = view;
+    auto& queue = waiting_[script->view ? script->view->Model().Template().id : 0];
+    if (script->view && !queue.empty()) {
         script->steps = std::move(queue.front());
         queue.erase(queue.begin());
-        script->stepSince = Clock::now();
-        running_.push_back(std::move(script));
-        timer_->Start(50);
-        return;
+        script->expected = true;
+    } else {
+        const auto* box = dynamic_cast<const wxMessageDialog*>(window);
+        failures_.push_back("a window the test did not expect opened: " + window->GetTitle().utf8_string() +
+                            (box ? ": " + box->GetMessage().utf8_string() : std::string()));
     }
+    running_.push_back(std::move(script));
+    timer_->Start(50);
 }
 
-void WxRobot::Exited(void* window) {
-    std::erase_if(running_, [window](const auto& script) { return script->view->Window() == window; });
+void WxRobot::Exited(wxDialog* window) {
+    std::erase_if(running_, [window](const auto& script) { return script->window == window; });
     if (running_.empty()) timer_->Stop();
 }
 
-// The script of the innermost modal dialog goes on; the others wait for it.
+// The script of the innermost modal window goes on; the others wait for it.
+// A window still open long after its script is done is closed with Escape.
 void WxRobot::Tick() {
     if (running_.empty()) return;
     Script& script = *running_.back();
-    if (script.next == script.steps.size()) return;
-    if (script.view->PaintCount() == 0 || Clock::now() - script.stepSince < kSettle) return;
+    const auto waited = Clock::now() - script.since;
+    if ((script.view && script.view->PaintCount() == 0) || waited < kSettle) return;
 
+    if (script.next == script.steps.size()) {
+        if (waited < (script.expected ? kStepLimit : 2 * kSettle)) return;
+        if (script.expected) failures_.push_back(script.window->GetTitle().utf8_string() + " stayed open after its script");
+        FocusOn(script.window);
+        PressKey(XK_Escape);
+        script.since = Clock::now();
+        return;
+    }
     Dialog& dialog = script.view->Model();
     if (script.steps[script.next](dialog)) {
         ++script.next;
-        script.stepSince = Clock::now();
-    } else if (Clock::now() - script.stepSince > kStepLimit) {
-        failures_.push_back("dialog " + std::to_string(dialog.Template().id) + ": step " +
-                            std::to_string(script.next + 1) + " was not done in time");
+        script.since = Clock::now();
+    } else if (waited > kStepLimit) {
+        failures_.push_back(script.window->GetTitle().utf8_string() + ": step " + std::to_string(script.next + 1) +
+                            " was not done in time");
         script.next = script.steps.size();
-        dialog.OnCommand(IDCANCEL);
+        script.since = Clock::now();
+        FocusOn(script.window);
+        PressKey(XK_Escape);
     }
 }
 
@@ -148,10 +168,14 @@ void WxRobot::RightClick(const Dialog& dialog) {
     Flush();
 }
 
+void WxRobot::FocusOn(wxWindow* window) {
+    GdkWindow* native = gtk_widget_get_window(window->GetHandle());
+    if (native) XSetInputFocus(X(display_), gdk_x11_window_get_xid(native), RevertToPointerRoot, CurrentTime);
+}
+
 void WxRobot::Type(const Dialog& dialog, int controlId, const std::string& text) {
     Click(dialog, controlId);
-    GdkWindow* window = gtk_widget_get_window(ViewOf(dialog).Window()->GetHandle());
-    XSetInputFocus(X(display_), gdk_x11_window_get_xid(window), RevertToPointerRoot, CurrentTime);
+    FocusOn(ViewOf(dialog).Window());
     const KeyCode shift = XKeysymToKeycode(X(display_), XK_Shift_L);
     for (const char c : text) {
         const KeySym symbol = static_cast<unsigned char>(c);
@@ -166,14 +190,17 @@ void WxRobot::Type(const Dialog& dialog, int controlId, const std::string& text)
     Flush();
 }
 
-void WxRobot::Press(Key key) {
-    KeySym symbol = XK_Return;
+void WxRobot::Press(const Dialog& dialog, Key key) {
+    FocusOn(ViewOf(dialog).Window());
     switch (key) {
-    case Key::Enter: symbol = XK_Return; break;
-    case Key::Escape: symbol = XK_Escape; break;
-    case Key::Down: symbol = XK_Down; break;
-    case Key::Tab: symbol = XK_Tab; break;
+    case Key::Enter: PressKey(XK_Return); break;
+    case Key::Escape: PressKey(XK_Escape); break;
+    case Key::Down: PressKey(XK_Down); break;
+    case Key::Tab: PressKey(XK_Tab); break;
     }
+}
+
+void WxRobot::PressKey(unsigned long symbol) {
     const KeyCode code = XKeysymToKeycode(X(display_), symbol);
     XTestFakeKeyEvent(X(display_), code, True, CurrentTime);
     XTestFakeKeyEvent(X(display_), code, False, CurrentTime);

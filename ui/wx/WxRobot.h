@@ -9,7 +9,9 @@
 
 #include "ui/Image.h"
 
+class wxDialog;
 class wxTimer;
+class wxWindow;
 
 namespace ui {
 
@@ -37,8 +39,9 @@ public:
     bool Ready() const;
 
     // The steps for the next modal run of a dialog with this template; they
-    // start once its window has painted. A step that times out is written
-    // down in Failures() and the dialog is cancelled.
+    // start once its window has painted. A step that times out, a window
+    // left open after its steps, and a modal window (a message box) nobody
+    // expected are written down in Failures() and closed with Escape.
     void WhenShown(int templateId, std::vector<Step> steps);
     const std::vector<std::string>& Failures() const { return failures_; }
 
@@ -48,7 +51,8 @@ public:
     void RightClick(const Dialog& dialog);
     // Clicks into an edit and types the text (ASCII).
     void Type(const Dialog& dialog, int controlId, const std::string& text);
-    void Press(Key key);
+    // A key to the dialog's window (or to a menu that holds the keyboard).
+    void Press(const Dialog& dialog, Key key);
 
     // What the screen shows of a dialog's window, or of one of its controls.
     Image Capture(const Dialog& dialog);
@@ -60,8 +64,10 @@ private:
     class ModalHook;
 
     WxDialogView& ViewOf(const Dialog& dialog) const;
-    void Entered(void* window);
-    void Exited(void* window);
+    void FocusOn(wxWindow* window);
+    void PressKey(unsigned long symbol);
+    void Entered(wxDialog* window);
+    void Exited(wxDialog* window);
     void Tick();
     void Flush();
 
