@@ -29,12 +29,18 @@ void PixelPainter::FillRect(int x, int y, int width, int height, ui::Color color
 
 void PixelPainter::FillRoundRect(int x, int y, int width, int height, int radius, ui::Color color) {
     radius = std::min({radius, width / 2, height / 2});
+    // Twice the distance from a corner circle's centre to a pixel's centre,
+    // along one axis; 0 outside the corner squares.
+    const auto twiceInto = [radius](int at, int size) {
+        if (at < radius) return 2 * (radius - at) - 1;
+        if (at >= size - radius) return 2 * (at - (size - radius)) + 1;
+        return 0;
+    };
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
-            // Distance into the corner square, when the pixel lies in one.
-            const int dx = column < radius ? radius - column : (column >= width - radius ? column - (width - radius - 1) : 0);
-            const int dy = row < radius ? radius - row : (row >= height - radius ? row - (height - radius - 1) : 0);
-            if (dx > 0 && dy > 0 && (dx - 1) * (dx - 1) + (dy - 1) * (dy - 1) > radius * radius) continue;
+            const int dx = twiceInto(column, width);
+            const int dy = twiceInto(row, height);
+            if (dx > 0 && dy > 0 && dx * dx + dy * dy > 4 * radius * radius) continue;
             Put(x + column, y + row, color);
         }
     }
