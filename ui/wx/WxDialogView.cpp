@@ -58,7 +58,7 @@ WxDialogView::WxDialogView(WxRenderer& renderer, Dialog& dialog, wxWindow* owner
     window_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { OnCharHook(event); });
     window_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) { OnContextMenu(event); });
     window_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-        event.Veto();
+        if (event.CanVeto()) event.Veto();
         DispatchCommand(IDCANCEL);
     });
     IconChanged();
