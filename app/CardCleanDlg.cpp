@@ -4,6 +4,7 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/HelpMsgDlg.h"
 #include "dialogs/ProcessingDlg.h"
+#include "platform/FileError.h"
 #include "res/Resources.h"
 
 using namespace res;
@@ -22,6 +23,10 @@ CCardCleanDlg::CCardCleanDlg(kov::Platform& platform, const kov::Settings& setti
       m_platform(platform),
       m_settings(settings) {
     OnCommandId(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
+    OnCommandId(IDC_PROCESS_QUES, [this] { OnProcessQues(); });
+    OnCommandId(IDC_PROCESS_BATCHES, [this] { OnProcessBatches(); });
+    OnCommandId(IDC_PROCESS_DDRIVE, [this] { OnProcessDDrive(); });
+    OnCommandId(IDC_PROCESS_ZBACK, [this] { OnProcessZBack(); });
 }
 
 CCardCleanDlg::~CCardCleanDlg() = default;
@@ -48,6 +53,15 @@ bool CCardCleanDlg::OnInitDialog() {
     m_bProgressWndCreated = false;
 
     if (m_pCmdInfo && m_pCmdInfo->IsAutoRun()) {
+        try {
+            RunAutoSequence();
+        } catch (const kov::FileError& error) {
+            // This mode opens no window, so the error box's message goes to
+            // standard error and the log, and the exit status tells the scheduler.
+            m_platform.WriteErrorOutput(std::string("kov_pci_util: ") + error.what() + "\n");
+            AppendLog(kActivityLog, std::string("ERROR ") + error.what() + "\r\n");
+            m_nExitStatus = 1;
+        }
         OnOK();
     } else if (m_pCmdInfo && m_pCmdInfo->IsGUI()) {
         CheckLogon();

@@ -105,6 +105,7 @@ public:
 
 private:
     void WriteTotals();
+    void EchoToTerminal(const std::string& entry);
 
     kov::Platform& m_platform;
     const kov::Settings& m_settings;

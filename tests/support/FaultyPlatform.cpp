@@ -51,7 +51,10 @@ std::unique_ptr<kov::File> FaultyPlatform::Wrap(std::unique_ptr<kov::File> file)
     return std::make_unique<FaultyFile>(std::move(file), limitWrites ? failWriteAfter_ : SIZE_MAX, failReads);
 }
 
-std::unique_ptr<kov::File> FaultyPlatform::OpenRead(const std::string& path) { return Wrap(real_.OpenRead(path)); }
+std::unique_ptr<kov::File> FaultyPlatform::OpenRead(const std::string& path) {
+    if (EndsWith(path, failOpenSuffix_) && opensLeft_-- <= 0) return nullptr;
+    return Wrap(real_.OpenRead(path));
+}
 
 std::unique_ptr<kov::File> FaultyPlatform::CreateWrite(const std::string& path) {
     return Wrap(real_.CreateWrite(path));

@@ -23,6 +23,12 @@ public:
     }
     void FailReadsOf(std::string pathSuffix) { failReadSuffix_ = std::move(pathSuffix); }
     void FailRenames() { failRename_ = true; }
+    // Opens for reading of a file whose path ends with suffix fail once that
+    // many succeeded, as when another program takes the file meanwhile.
+    void FailOpenReadsAfter(std::string pathSuffix, int opens) {
+        failOpenSuffix_ = std::move(pathSuffix);
+        opensLeft_ = opens;
+    }
     void SetNow(kov::LocalTime now) { now_ = now; fixedClock_ = true; }
     void SetDrives(std::vector<kov::DriveRoot> drives) { drives_ = std::move(drives); overrideDrives_ = true; }
     const std::vector<int>& Sleeps() const { return sleeps_; }
@@ -57,6 +63,8 @@ private:
     std::size_t failWriteAfter_ = 0;
     std::string failReadSuffix_;
     bool failRename_ = false;
+    std::string failOpenSuffix_;
+    int opensLeft_ = 0;
     kov::LocalTime now_;
     bool fixedClock_ = false;
     std::vector<kov::DriveRoot> drives_;

@@ -1,0 +1,10 @@
+#include "app/ElapsedTime.h"
+
+#include "platform/StringFormat.h"
+
+std::string FormatElapsedTime(std::int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    return kov::StringFormat("%lld %02d:%02d:%02d", static_cast<long long>(seconds / 86400),
+                             static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
+                             static_cast<int>(seconds % 60));
+}

@@ -1,0 +1,291 @@
+#include <set>
+#include <vector>
+
+#include "app/CardCleanDlg.h"
+#include "jobs/ZipArchive.h"
+#include "platform/NameCompare.h"
+#include "platform/StringFormat.h"
+
+namespace {
+
+constexpr int kCopyBufferSize = 65535;
+constexpr int kDefaultCompression = -1;
+
+const std::vector<std::string> kQueueMembers{"order1.que", "charge1.que", "charge1u.que"};
+const std::vector<std::string> kListFileMembers{"Deposit.lst", "cqedit.lst", "svcrdit.lst"};
+const char* const kWeekdayCodes[] = {"su", "mo", "tu", "we", "th", "fr", "sa"};
+
+// The order in which a pass counts an archive, announces it in the log and
+// tests that it still exists.
+enum class CountOrder { CountAnnounceTest, TestAnnounceCount, CountTestAnnounce };
+enum class MemberSet { Queue, ListFiles, ChangeNames };
+
+// One pass over a kind of archive, with the texts of its log lines.
+struct ArchivePass {
+    const char* pattern;  // appended to the job folder; null: the seven report archives
+    CountOrder order;
+    const char* archiveLine;  // %s: the archive's full path
+    MemberSet members;
+    int (CCardCleanDlg::*processor)(std::string);
+    const char* openErrorLine;  // %s: the file's name, then the job folder or the archive
+    bool errorNamesJobFolder;
+    const char* fileLine;  // %s: the file's name
+};
+
+struct ArchiveJob {
+    const char* folder;
+    std::vector<ArchivePass> passes;
+    const char* startLine;
+    const char* folderMissingLine;
+    const char* completeLine;  // %d: archives, then files
+};
+
+const ArchivePass kBPass{"\\B*.zip",
+                         CountOrder::CountAnnounceTest,
+                         "Processing Archive %s\r\n",
+                         MemberSet::Queue,
+                         &CCardCleanDlg::ProtectQueueFile,
+                         "ERROR Encryption Failed on File: %s in %s\r\n",
+                         true,
+                         "Processing File %s\r\n"};
+const ArchivePass kReportPass{nullptr,
+                              CountOrder::TestAnnounceCount,
+                              "Processing Archive %s\r\n",
+                              MemberSet::ListFiles,
+                              &CCardCleanDlg::ProtectListFile,
+                              "ERROR Process Failed on File: %s in %s\r\n",
+                              false,
+                              "Processing File %s\r\n"};
+const ArchivePass kBKPass{"\\BK*.zip",
+                          CountOrder::CountTestAnnounce,
+                          "Processing Archive %s \r\n",
+                          MemberSet::Queue,
+                          &CCardCleanDlg::ProtectQueueFile,
+                          "ERROR Encryption Failed on File: %s in %s\r\n",
+                          false,
+                          "Processing File %s\r\n"};
+const ArchivePass kRPPass{"\\RP*.zip",
+                          CountOrder::CountTestAnnounce,
+                          "Processing Archive %s\r\n",
+                          MemberSet::ListFiles,
+                          &CCardCleanDlg::ProtectListFile,
+                          "ERROR: Process Failed on File: %s in %s\r\n",
+                          false,
+                          "Processing File %s\r\n"};
+const ArchivePass kChangePass{"\\Chg*.zip",
+                              CountOrder::CountTestAnnounce,
+                              "Processing Archive %s \r\n",
+                              MemberSet::ChangeNames,
+                              &CCardCleanDlg::ProtectQueueFile,
+                              "ERROR Encryption Failed on File: %s in %s\r\n",
+                              false,
+                              "Processing File %s \r\n"};
+
+const ArchiveJob kDDriveJob{"c:\\ddrive",
+                            {kBPass, kReportPass},
+                            "DDrive Processing Start: \r\n",
+                            "DDrive folder does not exist: \r\n",
+                            "DDrive Processing Complete Archives: %d Files %d \r\n"};
+const ArchiveJob kZBackJob{"c:\\bdrive\\zback",
+                           {kBKPass, kRPPass},
+                           "ZBack Processing Start: \r\n",
+                           "Zback folder does not exist: \r\n",
+                           "ZBack Processing Complete: Archives: %d Files: %d\r\n"};
+const ArchiveJob kDDriveChgJob{"c:\\ddrive",
+                               {kChangePass},
+                               "DDrive Chg Archive Processing Start: \r\n",
+                               "DDrive folder does not exist: \r\n",
+                               "DDrive Chg Archive Processing Complete: Archives: %d Files: %d\r\n"};
+
+struct Candidate {
+    std::string name;
+    std::string path;
+};
+
+// The member names of a change archive: the first five characters of its
+// name followed by 01.que to 32.que.
+std::vector<std::string> ChangeMemberNames(const std::string& archiveName) {
+    const std::string prefix = archiveName.substr(0, 5);
+    std::vector<std::string> names;
+    for (int day = 1; day <= 32; ++day) names.push_back(prefix + kov::StringFormat("%02d.que", day));
+    return names;
+}
+
+std::vector<std::string> MembersOf(const ArchivePass& pass, const Candidate& archive) {
+    switch (pass.members) {
+    case MemberSet::Queue: return kQueueMembers;
+    case MemberSet::ListFiles: return kListFileMembers;
+    case MemberSet::ChangeNames: return ChangeMemberNames(archive.name);
+    }
+    return {};
+}
+
+class ArchivePassRun {
+public:
+    ArchivePassRun(CCardCleanDlg& dlg, kov::Platform& platform, kov::ZipArchive& zip, const ArchiveJob& job,
+                   const ArchivePass& pass)
+        : dlg_(dlg), platform_(platform), zip_(zip), job_(job), pass_(pass) {}
+
+    // False when the scratch folder could not be made: the job ends there.
+    bool Run() {
+        for (const Candidate& archive : Candidates()) {
+            if (!CountAndAnnounce(archive)) continue;
+            if (!PrepareScratchFolder()) return false;
+            UpdateArchive(archive, ExtractMembers(archive));
+        }
+        return true;
+    }
+
+    int archives = 0;
+    int files = 0;
+
+private:
+    std::vector<Candidate> Candidates() {
+        std::vector<Candidate> candidates;
+        if (!pass_.pattern) {
+            for (const char* code : kWeekdayCodes) {
+                const std::string name = kov::StringFormat("rept-%s.zip", code);
+                candidates.push_back({name, "C:\\ddrive\\" + name});
+            }
+            return candidates;
+        }
+        for (const kov::FindEntry& entry : platform_.Find(std::string(job_.folder) + pass_.pattern)) {
+            if (entry.name == "." || entry.name == ".." || entry.isFolder) continue;
+            candidates.push_back({entry.name, std::string(job_.folder) + "\\" + entry.name});
+        }
+        return candidates;
+    }
+
+    // False when the archive has gone and is to be skipped.
+    bool CountAndAnnounce(const Candidate& archive) {
+        const auto announce = [&] {
+            dlg_.AppendLog(kActivityLog, kov::StringFormat(pass_.archiveLine, archive.path.c_str()));
+        };
+        const auto exists = [&] { return platform_.Status(archive.path).has_value(); };
+        switch (pass_.order) {
+        case CountOrder::CountAnnounceTest:
+            ++archives;
+            announce();
+            return exists();
+        case CountOrder::TestAnnounceCount:
+            if (!exists()) return false;
+            announce();
+            ++archives;
+            return true;
+        case CountOrder::CountTestAnnounce:
+            ++archives;
+            if (!exists()) return false;
+            announce();
+            return true;
+        }
+        return false;
+    }
+
+    bool PrepareScratchFolder() {
+        if (!dlg_.FolderExists(kScratchFolder)) return dlg_.CreateFolder(kScratchFolder);
+        dlg_.EmptyFolder(kScratchFolder);
+        return true;
+    }
+
+    // The names of the files this archive's members were written to. An
+    // archive that cannot be opened is reported, since whatever card data it
+    // holds stays in the clear.
+    std::set<std::string> ExtractMembers(const Candidate& archive) {
+        std::set<std::string> extracted;
+        zip_.OpenArchive(archive.path);
+        if (!zip_.IsArchiveOpen()) {
+            dlg_.AppendLog(kActivityLog, kov::StringFormat("ERROR Processing Archive %s\r\n", archive.path.c_str()));
+            return extracted;
+        }
+        for (const std::string& name : MembersOf(pass_, archive)) {
+            const int index = zip_.FindMember(name);
+            if (index != -1 && zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize))
+                extracted.insert(FoldedName(name));
+        }
+        zip_.CloseArchive();
+        return extracted;
+    }
+
+    // Only files this archive's extraction wrote go back into it: a file an
+    // earlier archive left behind (one that could not be deleted) is not its own.
+    void UpdateArchive(const Candidate& archive, const std::set<std::string>& extracted) {
+        const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
+        for (const kov::FindEntry& entry : platform_.Find(std::string(kScratchFolder) + "\\*.*")) {
+            if (entry.name == "." || entry.name == ".." || entry.isFolder) continue;
+            if (!extracted.count(FoldedName(entry.name))) continue;
+            const std::string& name = entry.name;
+            const std::string path = std::string(kScratchFolder) + "\\" + name;
+            ++files;
+            dlg_.AppendLog(kActivityLog, kov::StringFormat(pass_.fileLine, name.c_str()));
+            if ((dlg_.*pass_.processor)(path) != 0) {
+                dlg_.AppendLog(kActivityLog, kov::StringFormat("ERROR Processing File %s\r\n", name.c_str()));
+                continue;
+            }
+            zip_.OpenArchive(archive.path);
+            if (!zip_.IsArchiveOpen()) {
+                dlg_.AppendLog(kActivityLog, kov::StringFormat(pass_.openErrorLine, name.c_str(), blamed.c_str()));
+                continue;
+            }
+            const int index = zip_.FindMember(name);
+            if (index != -1) zip_.DeleteMember(index);
+            const bool added = zip_.AddFileAsMember(path, kDefaultCompression, kCopyBufferSize);
+            const bool written = zip_.CloseArchive();
+            if (!added || !written) {
+                dlg_.AppendLog(kActivityLog, kov::StringFormat("ERROR Zip Failed on File: %s to %s\r\n", name.c_str(),
+                                                               blamed.c_str()));
+            }
+        }
+    }
+
+    static std::string FoldedName(const std::string& name) {
+        std::string folded = name;
+        for (char& c : folded) c = kov::FoldCase(c);
+        return folded;
+    }
+
+    CCardCleanDlg& dlg_;
+    kov::Platform& platform_;
+    kov::ZipArchive& zip_;
+    const ArchiveJob& job_;
+    const ArchivePass& pass_;
+};
+
+// The frame of every archive job: its passes between the start and the
+// completion line; the counts reach the run counters once, at the end.
+int RunArchiveJob(CCardCleanDlg& dlg, kov::Platform& platform, const ArchiveJob& job) {
+    dlg.AppendLog(kActivityLog, job.startLine);
+    if (!dlg.FolderExists(job.folder)) {
+        dlg.AppendLog(kActivityLog, job.folderMissingLine);
+        dlg.AppendLog(kActivityLog, kov::StringFormat(job.completeLine, 0, 0));
+        return 1;
+    }
+    kov::ZipArchive zip(platform);
+    int archives = 0;
+    int files = 0;
+    for (const ArchivePass& pass : job.passes) {
+        ArchivePassRun run(dlg, platform, zip, job, pass);
+        if (!run.Run()) return 0;
+        archives += run.archives;
+        files += run.files;
+    }
+    if (dlg.FolderExists(kScratchFolder)) dlg.EmptyFolder(kScratchFolder);
+    dlg.AppendLog(kActivityLog, kov::StringFormat(job.completeLine, archives, files));
+    dlg.m_nArchivesProcessed += archives;
+    dlg.m_nFilesProcessed += files;
+    return 1;
+}
+
+}  // namespace
+
+int CCardCleanDlg::ProcessDDriveJob() { return RunArchiveJob(*this, m_platform, kDDriveJob); }
+
+int CCardCleanDlg::ProcessZBackJob() { return RunArchiveJob(*this, m_platform, kZBackJob); }
+
+int CCardCleanDlg::ProcessDDriveChgJob() { return RunArchiveJob(*this, m_platform, kDDriveChgJob); }
+
+void CCardCleanDlg::OnProcessDDrive() {
+    ProcessDDriveJob();
+    ProcessDDriveChgJob();
+}
+
+void CCardCleanDlg::OnProcessZBack() { ProcessZBackJob(); }

@@ -1,0 +1,169 @@
+#include "jobs/ZipArchive.h"
+
+#include <zip.h>
+
+#include <algorithm>
+
+#include "platform/FileError.h"
+#include "platform/NameCompare.h"
+
+namespace kov {
+namespace {
+
+// What deflate means by its default level (-1); libzip's own default is its
+// best and slowest level.
+constexpr zip_uint32_t kZlibDefaultLevel = 6;
+
+std::string WithBackslashes(std::string name) {
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+// A stored name that is not a plain file name would put the extracted file
+// somewhere else than the destination folder.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+}
+
+// c:\PCITEMP\order1.que -> PCITEMP/order1.que
+std::string MemberNameOf(const std::string& path) {
+    std::string name = path;
+    if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
+    if (!name.empty() && (name[0] == '\\' || name[0] == '/')) name.erase(0, 1);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+// Unix permission bits in the high half, the DOS attribute byte in the low.
+zip_uint32_t ExternalAttributes(bool readOnly) {
+    constexpr zip_uint32_t kRegularFile = 0100000;
+    constexpr zip_uint32_t kDosReadOnly = 0x01;
+    constexpr zip_uint32_t kDosArchive = 0x20;
+    const zip_uint32_t mode = kRegularFile | (readOnly ? 0444 : 0644);
+    return (mode << 16) | kDosArchive | (readOnly ? kDosReadOnly : 0);
+}
+
+}  // namespace
+
+ZipArchive::ZipArchive(Platform& platform) : platform_(platform) {}
+
+ZipArchive::~ZipArchive() {
+    if (archive_) zip_discard(archive_);
+}
+
+void ZipArchive::OpenArchive(const std::string& path) {
+    if (archive_) CloseArchive();
+    const auto status = platform_.Status(path);
+    if (!status || status->isFolder || status->readOnly) return;
+    hold_ = platform_.OpenRead(path);
+    if (!hold_) return;
+    int error = 0;
+    archive_ = zip_open(platform_.HostPath(path).c_str(), 0, &error);
+    if (!archive_) hold_.reset();
+    updateFailed_ = false;
+}
+
+int ZipArchive::FindMember(const std::string& name) {
+    if (!archive_) return -1;
+    const std::string wanted = WithBackslashes(name);
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (stored && EqualsIgnoreCase(WithBackslashes(stored), wanted)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool ZipArchive::ExtractMember(int index, const std::string& folder, int bufferSize) {
+    if (!archive_ || index < 0) return false;
+    const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
+    if (!stored || !IsPlainFileName(stored)) return false;
+    zip_file_t* member = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    if (!member) return false;
+
+    const std::string target = folder + "\\" + stored;
+    bool complete = false;
+    if (auto out = platform_.CreateWrite(target)) {
+        try {
+            std::vector<char> buffer(static_cast<std::size_t>(std::max(bufferSize, 1)));
+            zip_int64_t got = 0;
+            while ((got = zip_fread(member, buffer.data(), buffer.size())) > 0)
+                out->Write(buffer.data(), static_cast<std::size_t>(got));
+            out->Close();
+            complete = got == 0;
+        } catch (const FileError&) {
+            complete = false;
+        }
+        out.reset();
+        if (!complete) platform_.DeleteFile(target);
+    }
+    // The CRC of the whole member is checked when it is closed.
+    if (zip_fclose(member) != 0 && complete) {
+        platform_.DeleteFile(target);
+        complete = false;
+    }
+    return complete;
+}
+
+bool ZipArchive::DeleteMember(int index) {
+    return archive_ && index >= 0 && zip_delete(archive_, static_cast<zip_uint64_t>(index)) == 0;
+}
+
+bool ZipArchive::AddFileAsMember(const std::string& path, int level, int bufferSize) {
+    if (!archive_) return false;
+    auto data = std::make_unique<std::string>();
+    const auto status = platform_.Status(path);
+    auto in = platform_.OpenRead(path);
+    if (!status || !in) {
+        updateFailed_ = true;
+        return false;
+    }
+    try {
+        std::vector<char> buffer(static_cast<std::size_t>(std::max(bufferSize, 1)));
+        while (const std::size_t got = in->Read(buffer.data(), buffer.size())) data->append(buffer.data(), got);
+        in->Close();
+    } catch (const FileError&) {
+        updateFailed_ = true;
+        return false;
+    }
+
+    zip_source_t* source = zip_source_buffer(archive_, data->data(), data->size(), 0);
+    if (!source) {
+        updateFailed_ = true;
+        return false;
+    }
+    const zip_int64_t added = zip_file_add(archive_, MemberNameOf(path).c_str(), source, ZIP_FL_ENC_GUESS);
+    if (added < 0) {
+        zip_source_free(source);
+        updateFailed_ = true;
+        return false;
+    }
+    addedData_.push_back(std::move(data));
+    const auto index = static_cast<zip_uint64_t>(added);
+    const zip_uint32_t deflateLevel = level < 0 ? kZlibDefaultLevel : static_cast<zip_uint32_t>(level);
+    const bool set = zip_set_file_compression(archive_, index, ZIP_CM_DEFLATE, deflateLevel) == 0 &&
+                     zip_file_set_mtime(archive_, index, static_cast<time_t>(status->lastWriteTime), 0) == 0 &&
+                     zip_file_set_external_attributes(archive_, index, 0, ZIP_OPSYS_UNIX,
+                                                      ExternalAttributes(status->readOnly)) == 0;
+    if (!set) updateFailed_ = true;
+    return set;
+}
+
+bool ZipArchive::CloseArchive() {
+    if (!archive_) return false;
+    bool written = false;
+    if (updateFailed_) {
+        zip_discard(archive_);
+    } else if (zip_close(archive_) == 0) {
+        written = true;
+    } else {
+        zip_discard(archive_);
+    }
+    archive_ = nullptr;
+    addedData_.clear();
+    hold_.reset();
+    updateFailed_ = false;
+    return written;
+}
+
+}  // namespace kov

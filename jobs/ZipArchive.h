@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+struct zip;
+
+namespace kov {
+
+// One ZIP archive opened for update, with the operations the archive jobs
+// need. While it is open the archive file is held without sharing, so another
+// program can neither write it nor have it open; a change is written to a new
+// file that takes the archive's place on CloseArchive, so a failure leaves the
+// archive as it was.
+class ZipArchive {
+public:
+    explicit ZipArchive(Platform& platform);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    // Opens an existing, writable archive; IsArchiveOpen tells whether it worked.
+    void OpenArchive(const std::string& path);
+    bool IsArchiveOpen() const { return archive_ != nullptr; }
+
+    // The first member, in directory order, whose whole stored name equals
+    // name ignoring case, '/' read as '\'; -1 when there is none.
+    int FindMember(const std::string& name);
+    // Writes the member's content to folder\<stored name>, replacing a file of
+    // that name. A member that cannot be read whole (encrypted, damaged, disk
+    // full) leaves no file behind.
+    bool ExtractMember(int index, const std::string& folder, int bufferSize);
+    bool DeleteMember(int index);
+    // Appends the file, deflated at level (-1: the default), as the member
+    // named by its path without the drive (c:\PCITEMP\a.que -> PCITEMP/a.que),
+    // with its last-write time. On FALSE the whole pending update is dropped
+    // when the archive closes, so a member deleted before stays in place.
+    bool AddFileAsMember(const std::string& path, int level, int bufferSize);
+    // Writes the pending changes, if any, and closes. FALSE when a change
+    // could not be written; the archive then keeps its previous content.
+    bool CloseArchive();
+
+private:
+    Platform& platform_;
+    zip* archive_ = nullptr;
+    std::unique_ptr<File> hold_;
+    std::vector<std::unique_ptr<std::string>> addedData_;
+    bool updateFailed_ = false;
+};
+
+}  // namespace kov

@@ -1,0 +1,297 @@
+#include <filesystem>
+
+#include "res/Resources.h"
+#include "tests/support/DialogFixture.h"
+#include "tests/support/ZipTool.h"
+
+namespace {
+
+using kovtest::MakeZip;
+using kovtest::ReadZip;
+using kovtest::ZipMember;
+using Lines = std::vector<std::string>;
+
+std::string CardRecord(const std::string& card) {
+    std::string record(128, '.');
+    record.replace(8, 1, "1");
+    record.replace(30, 4, "9210");
+    record.replace(45, card.size(), card);
+    record[121] = ' ';
+    return record;
+}
+
+const std::string kQueue = CardRecord("4111111111111111");
+const std::string kDetail = "0001 " + std::string(44, ' ') + "4111111111111111" + std::string(15, ' ');
+const std::string kList = "DEPOSIT LIST\r\n" + kDetail + "\r\n";
+const std::string kMasked = "DEPOSIT LIST\r\n" + kDetail.substr(0, 53) + "xxxxxxx" + kDetail.substr(60) + "\r\n";
+
+class ArchiveJobsTest : public kovtest::DialogFixture {
+protected:
+    void SetUp() override {
+        Run({});  // keys and cipher as initialisation leaves them
+        ClearLog();
+    }
+    void ClearLog() { std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG")); }
+    kovtest::ZipContent Zip(const std::string& relative) {
+        EXPECT_EQ(kovtest::UnzipTestFailure(drive.Host(relative)), "") << relative;
+        const auto content = ReadZip(drive.Host(relative));
+        EXPECT_TRUE(content.ok) << relative << ": " << content.error;
+        return content;
+    }
+    static char KeyLetter(const ZipMember& member) { return member.content.at(121); }
+};
+
+TEST_F(ArchiveJobsTest, MissingJobFoldersGetTheirLinesAndCountNothing) {
+    dialog->OnCommand(res::IDC_PROCESS_DDRIVE);
+    dialog->OnCommand(res::IDC_PROCESS_ZBACK);
+    EXPECT_EQ(LogLines(), (Lines{
+                              "DDrive Processing Start: ",
+                              "DDrive folder does not exist: ",
+                              "DDrive Processing Complete Archives: 0 Files 0 ",
+                              "DDrive Chg Archive Processing Start: ",
+                              "DDrive folder does not exist: ",
+                              "DDrive Chg Archive Processing Complete: Archives: 0 Files: 0",
+                              "ZBack Processing Start: ",
+                              "Zback folder does not exist: ",
+                              "ZBack Processing Complete: Archives: 0 Files: 0",
+                          }));
+    EXPECT_EQ(dialog->ProcessDDriveJob(), 1);
+    EXPECT_EQ(dialog->m_nArchivesProcessed, 0);
+    EXPECT_EQ(dialog->m_nFilesProcessed, 0);
+    EXPECT_FALSE(drive.Exists("PCITEMP"));
+}
+
+TEST_F(ArchiveJobsTest, BArchiveMembersComeBackProtectedUnderPcitempAndASecondRunChangesNothing) {
+    MakeZip(drive.Host("ddrive/B0001.zip"),
+            {{"order1.que", kQueue}, {"readme.txt", "read me"}, {"charge1.que", kQueue + kQueue, true}});
+    MakeZip(drive.Host("ddrive/b0002.ZIP"), {{"ORDER1.QUE", kQueue}, {"pos/order1.que", kQueue}});
+    dialog->m_nArchivesProcessed = 1;
+    EXPECT_EQ(dialog->ProcessDDriveJob(), 1);
+    EXPECT_EQ(LogLines(), (Lines{
+                              "DDrive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\B0001.zip",
+                              "Processing File charge1.que",
+                              "Processing File order1.que",
+                              "Processing Archive c:\\ddrive\\b0002.ZIP",
+                              "Processing File ORDER1.QUE",
+                              "DDrive Processing Complete Archives: 2 Files 3 ",
+                          }));
+    EXPECT_EQ(dialog->m_nArchivesProcessed, 3);
+    EXPECT_EQ(dialog->m_nFilesProcessed, 3);
+    EXPECT_TRUE(std::filesystem::is_empty(drive.Host("PCITEMP")));
+
+    auto b1 = Zip("ddrive/B0001.zip");
+    ASSERT_EQ(MemberNames(b1), (Lines{"readme.txt", "PCITEMP/charge1.que", "PCITEMP/order1.que"}));
+    EXPECT_EQ(b1.members[0].content, "read me");
+    EXPECT_EQ(KeyLetter(b1.members[1]), 'a');
+    EXPECT_EQ(b1.members[1].content.at(128 + 121), 'b');
+    EXPECT_EQ(KeyLetter(b1.members[2]), 'c');
+    EXPECT_FALSE(b1.members[1].stored);
+    EXPECT_EQ(b1.members[2].content.substr(0, 49), kQueue.substr(0, 49));
+    EXPECT_NE(b1.members[2].content.substr(49, 8), kQueue.substr(49, 8));
+    auto b2 = Zip("ddrive/b0002.ZIP");
+    ASSERT_EQ(MemberNames(b2), (Lines{"pos/order1.que", "PCITEMP/ORDER1.QUE"}));
+    EXPECT_EQ(b2.members[0].content, kQueue);
+    EXPECT_EQ(KeyLetter(b2.members[1]), 'd');
+
+    const std::string before1 = drive.Read("ddrive/B0001.zip");
+    const std::string before2 = drive.Read("ddrive/b0002.ZIP");
+    ClearLog();
+    dialog->ProcessDDriveJob();
+    EXPECT_EQ(LogLines(), (Lines{
+                              "DDrive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\B0001.zip",
+                              "Processing Archive c:\\ddrive\\b0002.ZIP",
+                              "DDrive Processing Complete Archives: 2 Files 0 ",
+                          }));
+    EXPECT_EQ(drive.Read("ddrive/B0001.zip"), before1);
+    EXPECT_EQ(drive.Read("ddrive/b0002.ZIP"), before2);
+}
+
+TEST_F(ArchiveJobsTest, ReportArchivesGoInWeekdayOrderAndListFilesAreMasked) {
+    MakeZip(drive.Host("ddrive/rept-sa.zip"), {{"svcrdit.lst", kList}});
+    MakeZip(drive.Host("ddrive/rept-mo.zip"), {{"Deposit.lst", kList}, {"cqedit.lst", kList}, {"other.lst", kList}});
+    dialog->ProcessDDriveJob();
+    EXPECT_EQ(LogLines(), (Lines{
+                              "DDrive Processing Start: ",
+                              "Processing Archive C:\\ddrive\\rept-mo.zip",
+                              "Processing File cqedit.lst",
+                              "Processing File Deposit.lst",
+                              "Processing Archive C:\\ddrive\\rept-sa.zip",
+                              "Processing File svcrdit.lst",
+                              "DDrive Processing Complete Archives: 2 Files 3 ",
+                          }));
+    auto mo = Zip("ddrive/rept-mo.zip");
+    ASSERT_EQ(MemberNames(mo), (Lines{"other.lst", "PCITEMP/cqedit.lst", "PCITEMP/Deposit.lst"}));
+    EXPECT_EQ(mo.members[0].content, kList);
+    EXPECT_EQ(mo.members[1].content, kMasked);
+    EXPECT_EQ(mo.members[2].content, kMasked);
+}
+
+TEST_F(ArchiveJobsTest, ZBackAndChangeArchivesHaveTheirOwnLinesAndMembers) {
+    MakeZip(drive.Host("bdrive/zback/BK1215.zip"), {{"charge1u.que", kQueue}});
+    MakeZip(drive.Host("bdrive/zback/RP1215.zip"), {{"Deposit.lst", kList}});
+    MakeZip(drive.Host("ddrive/Chg1231.zip"),
+            {{"Chg1231.que", kQueue}, {"Chg1231.txt", kQueue}, {"Chg1233.que", kQueue}, {"charge1.que", kQueue}});
+    dialog->OnCommand(res::IDC_PROCESS_ZBACK);
+    dialog->ProcessDDriveChgJob();
+    EXPECT_EQ(LogLines(), (Lines{
+                              "ZBack Processing Start: ",
+                              "Processing Archive c:\\bdrive\\zback\\BK1215.zip ",
+                              "Processing File charge1u.que",
+                              "Processing Archive c:\\bdrive\\zback\\RP1215.zip",
+                              "Processing File Deposit.lst",
+                              "ZBack Processing Complete: Archives: 2 Files: 2",
+                              "DDrive Chg Archive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\Chg1231.zip ",
+                              "Processing File Chg1231.que ",
+                              "DDrive Chg Archive Processing Complete: Archives: 1 Files: 1",
+                          }));
+    EXPECT_EQ(MemberNames(Zip("bdrive/zback/BK1215.zip")), (Lines{"PCITEMP/charge1u.que"}));
+    EXPECT_EQ(Zip("bdrive/zback/RP1215.zip").members.at(0).content, kMasked);
+    auto chg = Zip("ddrive/Chg1231.zip");
+    ASSERT_EQ(MemberNames(chg), (Lines{"Chg1231.txt", "Chg1233.que", "charge1.que", "PCITEMP/Chg1231.que"}));
+    EXPECT_EQ(KeyLetter(chg.members[3]), 'b');
+    EXPECT_EQ(dialog->m_nArchivesProcessed, 3);
+    EXPECT_EQ(dialog->m_nFilesProcessed, 3);
+}
+
+TEST_F(ArchiveJobsTest, ArchivesThatCannotBeOpenedAreReportedAndLeftAsTheyWere) {
+    drive.Write("ddrive/B1.zip", "not an archive");
+    MakeZip(drive.Host("ddrive/B2.zip"), {{"order1.que", kQueue}});
+    MakeZip(drive.Host("ddrive/B3.zip"), {{"order1.que", kQueue}});
+    drive.SetReadOnly("ddrive/B3.zip", true);
+    MakeZip(drive.Host("ddrive/rept-tu.zip"), {{"Deposit.lst", kList}});
+    const std::string whole = drive.Read("ddrive/rept-tu.zip");
+    drive.Write("ddrive/rept-tu.zip", whole.substr(0, whole.size() - 30));
+    const std::string b2 = drive.Read("ddrive/B2.zip");
+    const std::string b3 = drive.Read("ddrive/B3.zip");
+    {
+        kovtest::FileLock lock(drive.Host("ddrive/B2.zip"));
+        dialog->ProcessDDriveJob();
+    }
+    EXPECT_EQ(LogLines(), (Lines{
+                              "DDrive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\B1.zip",
+                              "ERROR Processing Archive c:\\ddrive\\B1.zip",
+                              "Processing Archive c:\\ddrive\\B2.zip",
+                              "ERROR Processing Archive c:\\ddrive\\B2.zip",
+                              "Processing Archive c:\\ddrive\\B3.zip",
+                              "ERROR Processing Archive c:\\ddrive\\B3.zip",
+                              "Processing Archive C:\\ddrive\\rept-tu.zip",
+                              "ERROR Processing Archive C:\\ddrive\\rept-tu.zip",
+                              "DDrive Processing Complete Archives: 4 Files 0 ",
+                          }));
+    EXPECT_EQ(drive.Read("ddrive/B1.zip"), "not an archive");
+    EXPECT_EQ(drive.Read("ddrive/B2.zip"), b2);
+    EXPECT_EQ(drive.Read("ddrive/B3.zip"), b3);
+    EXPECT_EQ(drive.Read("ddrive/rept-tu.zip"), whole.substr(0, whole.size() - 30));
+}
+
+TEST_F(ArchiveJobsTest, FailuresOfTheUpdateStageAreReportedAndKeepTheMember) {
+    MakeZip(drive.Host("ddrive/B1.zip"), {{"order1.que", kQueue}});
+    MakeZip(drive.Host("ddrive/rept-we.zip"), {{"Deposit.lst", kList}, {"cqedit.lst", kList}});
+    MakeZip(drive.Host("ddrive/Chg1231.zip"), {{"Chg1231.que", kQueue}});
+    const std::string b1 = drive.Read("ddrive/B1.zip");
+    const std::string chg = drive.Read("ddrive/Chg1231.zip");
+    // Another program takes B1.zip and Chg1231.zip after their members were
+    // extracted; the work copy of cqedit.lst cannot be made.
+    platform.FailOpenReadsAfter("B1.zip", 1);
+    drive.Write("PCITEMP/~cqedit.lst", "");
+    drive.SetReadOnly("PCITEMP/~cqedit.lst", true);
+    dialog->ProcessDDriveJob();
+    platform.FailOpenReadsAfter("Chg1231.zip", 1);
+    dialog->ProcessDDriveChgJob();
+    EXPECT_EQ(LogLines(), (Lines{
+                              "DDrive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\B1.zip",
+                              "Processing File order1.que",
+                              "ERROR Encryption Failed on File: order1.que in c:\\ddrive",
+                              "Processing Archive C:\\ddrive\\rept-we.zip",
+                              "Processing File cqedit.lst",
+                              "ERROR Processing File cqedit.lst",
+                              "Processing File Deposit.lst",
+                              "DDrive Processing Complete Archives: 2 Files 3 ",
+                              "DDrive Chg Archive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\Chg1231.zip ",
+                              "Processing File Chg1231.que ",
+                              "ERROR Encryption Failed on File: Chg1231.que in c:\\ddrive\\Chg1231.zip",
+                              "DDrive Chg Archive Processing Complete: Archives: 1 Files: 1",
+                          }));
+    EXPECT_EQ(drive.Read("ddrive/B1.zip"), b1);
+    EXPECT_EQ(drive.Read("ddrive/Chg1231.zip"), chg);
+    EXPECT_EQ(MemberNames(Zip("ddrive/rept-we.zip")), (Lines{"cqedit.lst", "PCITEMP/Deposit.lst"}));
+}
+
+TEST_F(ArchiveJobsTest, AFailedAddIsReportedAndTheArchiveKeepsItsMember) {
+    MakeZip(drive.Host("ddrive/B1.zip"), {{"order1.que", kQueue}, {"charge1.que", kQueue}});
+    MakeZip(drive.Host("bdrive/zback/RP1.zip"), {{"svcrdit.lst", kList}});
+    // The processor reads the scratch file once; the add is the second read.
+    platform.FailOpenReadsAfter("PCITEMP\\order1.que", 1);
+    dialog->ProcessDDriveJob();
+    platform.FailOpenReadsAfter("PCITEMP\\svcrdit.lst", 1);
+    dialog->ProcessZBackJob();
+    EXPECT_EQ(LogLines(), (Lines{
+                              "DDrive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\B1.zip",
+                              "Processing File charge1.que",
+                              "Processing File order1.que",
+                              "ERROR Zip Failed on File: order1.que to c:\\ddrive",
+                              "DDrive Processing Complete Archives: 1 Files 2 ",
+                              "ZBack Processing Start: ",
+                              "Processing Archive c:\\bdrive\\zback\\RP1.zip",
+                              "Processing File svcrdit.lst",
+                              "ERROR Zip Failed on File: svcrdit.lst to c:\\bdrive\\zback\\RP1.zip",
+                              "ZBack Processing Complete: Archives: 1 Files: 1",
+                          }));
+    auto b1 = Zip("ddrive/B1.zip");
+    ASSERT_EQ(MemberNames(b1), (Lines{"order1.que", "PCITEMP/charge1.que"}));
+    EXPECT_EQ(b1.members[0].content, kQueue);
+    EXPECT_EQ(MemberNames(Zip("bdrive/zback/RP1.zip")), (Lines{"svcrdit.lst"}));
+}
+
+TEST_F(ArchiveJobsTest, DuplicateMembersAreTakenOneARunAndNeverDamageTheArchive) {
+    MakeZip(drive.Host("ddrive/B1.zip"), {{"order1.que", kQueue}, {"order1.que", CardRecord("5500000000000004")}});
+    dialog->ProcessDDriveJob();
+    auto first = Zip("ddrive/B1.zip");
+    ASSERT_EQ(MemberNames(first), (Lines{"order1.que", "PCITEMP/order1.que"}));
+    EXPECT_EQ(first.members[0].content, CardRecord("5500000000000004"));
+    const std::string afterFirst = drive.Read("ddrive/B1.zip");
+
+    ClearLog();
+    dialog->ProcessDDriveJob();
+    EXPECT_EQ(LogLines(), (Lines{
+                              "DDrive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\B1.zip",
+                              "Processing File order1.que",
+                              "ERROR Zip Failed on File: order1.que to c:\\ddrive",
+                              "DDrive Processing Complete Archives: 1 Files 1 ",
+                          }));
+    EXPECT_EQ(drive.Read("ddrive/B1.zip"), afterFirst);
+}
+
+TEST_F(ArchiveJobsTest, LeftoversInTheScratchFolderStayOutOfTheArchives) {
+    MakeZip(drive.Host("ddrive/B1.zip"), {{"readme.txt", "read me"}});
+    const std::string before = drive.Read("ddrive/B1.zip");
+    drive.Write("PCITEMP/charge1.que", kQueue);
+    drive.SetReadOnly("PCITEMP/charge1.que", true);
+    dialog->ProcessDDriveJob();
+    EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B1.zip",
+                                 "DDrive Processing Complete Archives: 1 Files 0 "}));
+    EXPECT_EQ(drive.Read("ddrive/B1.zip"), before);
+    EXPECT_EQ(drive.Read("PCITEMP/charge1.que"), kQueue);
+}
+
+TEST_F(ArchiveJobsTest, AFileInPlaceOfTheScratchFolderEndsTheJobAfterTheFirstArchive) {
+    MakeZip(drive.Host("ddrive/B1.zip"), {{"order1.que", kQueue}});
+    MakeZip(drive.Host("ddrive/B2.zip"), {{"order1.que", kQueue}});
+    const std::string before = drive.Read("ddrive/B1.zip");
+    drive.Write("PCITEMP", "a file");
+    EXPECT_EQ(dialog->ProcessDDriveJob(), 0);
+    EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B1.zip"}));
+    EXPECT_EQ(drive.Read("ddrive/B1.zip"), before);
+    EXPECT_EQ(drive.Read("PCITEMP"), "a file");
+    EXPECT_EQ(dialog->m_nArchivesProcessed, 0);
+}
+
+}  // namespace

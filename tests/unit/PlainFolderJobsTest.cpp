@@ -1,0 +1,125 @@
+#include <filesystem>
+
+#include "platform/FileError.h"
+#include "res/Resources.h"
+#include "tests/support/DialogFixture.h"
+
+namespace {
+
+std::string CardRecord(const std::string& card) {
+    std::string record(128, '.');
+    record.replace(8, 1, "1");
+    record.replace(30, 4, "9210");
+    record.replace(45, card.size(), card);
+    record[121] = ' ';
+    return record;
+}
+
+const std::string kQueue = CardRecord("4111111111111111");
+
+class PlainFolderJobsTest : public kovtest::DialogFixture {
+protected:
+    void SetUp() override {
+        Run({});  // keys and cipher as initialisation leaves them
+        std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
+    }
+    bool Protected(const std::string& relative) { return drive.Read(relative)[121] != ' '; }
+};
+
+TEST_F(PlainFolderJobsTest, AMissingFolderGetsItsLinesAndCountsNothing) {
+    struct Case {
+        void (CCardCleanDlg::*job)();
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {&CCardCleanDlg::ProcessBDriveQueJob,
+         {"BDrive QUE File Processing Start: ", "BDrive folder does not exist: ",
+          "BDrive QUE Processing Complete: Files: 0"}},
+        {&CCardCleanDlg::ProcessDepositsJob,
+         {"Deposits Batch File Processing Start: ", "Deposits folder does not exist: ",
+          "Deposit Batch File Processing Complete: Files: 0"}},
+        {&CCardCleanDlg::ProcessRunDirJob,
+         {"RunDir File Processing Start: ", "RunDir folder does not exist: ", "RunDir Processing Complete: Files: 0"}},
+        {&CCardCleanDlg::ProcessReportJob,
+         {"Report File Processing Start: ", "Report folder does not exist: ",
+          "Report File Processing Complete: Files: 0"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
+        (dialog.get()->*c.job)();
+        EXPECT_EQ(LogLines(), c.lines);
+    }
+    EXPECT_EQ(dialog->m_nFilesProcessed, 0);
+}
+
+TEST_F(PlainFolderJobsTest, BDriveCountsEveryQueueFileAndReportsALockedOne) {
+    drive.MakeFolder("bdrive/QUTEMP.QUE");
+    drive.Write("bdrive/QU00000001.QUE", kQueue);
+    drive.Write("bdrive/qu00000002.que", kQueue);
+    drive.Write("bdrive/QX00000003.QUE", kQueue);
+    dialog->m_nFilesProcessed = 5;
+    {
+        kovtest::FileLock lock(drive.Host("bdrive/qu00000002.que"));
+        dialog->OnCommand(res::IDC_PROCESS_QUES);
+    }
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "BDrive QUE File Processing Start: ",
+                              "Processing File QU00000001.QUE ",
+                              "Processing File qu00000002.que ",
+                              "ERROR Encryption Failed on File: qu00000002.que in c:\\bdrive\\qu00000002.que",
+                              "BDrive QUE Processing Complete: Files: 2",
+                          }));
+    EXPECT_EQ(dialog->m_nFilesProcessed, 7);
+    EXPECT_TRUE(Protected("bdrive/QU00000001.QUE"));
+    EXPECT_EQ(drive.Read("bdrive/qu00000002.que"), kQueue);
+    EXPECT_EQ(drive.Read("bdrive/QX00000003.QUE"), kQueue);
+}
+
+TEST_F(PlainFolderJobsTest, EachJobTakesOnlyItsOwnNames) {
+    const std::string batch = "H1\r\nH2\r\nD1 4111111111111111\r\nT\r\n";
+    drive.Write("pos/deposits/C091030.001", batch);
+    drive.Write("pos/deposits/c091031.002", batch);
+    drive.Write("pos/deposits/deposit.txt", batch);
+    drive.Write("rundir/order.que", kQueue);
+    drive.Write("rundir/order1.que", kQueue);
+    for (const char* name : {"order.que", "order1.que", "orders.que", "reorder.que"})
+        drive.Write(std::string("Report/") + name, kQueue);
+
+    dialog->OnCommand(res::IDC_PROCESS_BATCHES);
+    dialog->ProcessRunDirJob();
+    dialog->ProcessReportJob();
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "Deposits Batch File Processing Start: ",
+                              "Processing File C091030.001",
+                              "Processing File c091031.002",
+                              "Deposit Batch File Processing Complete: Files: 2",
+                              "RunDir File Processing Start: ",
+                              "Processing File order.que ",
+                              "RunDir Processing Complete: Files: 1",
+                              "Report File Processing Start: ",
+                              "Processing File order.que",
+                              "Processing File order1.que",
+                              "Processing File orders.que",
+                              "Report File Processing Complete: Files: 3",
+                          }));
+    EXPECT_EQ(drive.Read("pos/deposits/C091030.001"), "H1\r\nH2\r\nT\r\n");
+    EXPECT_EQ(drive.Read("pos/deposits/deposit.txt"), batch);
+    EXPECT_TRUE(Protected("rundir/order.que"));
+    EXPECT_FALSE(Protected("rundir/order1.que"));
+    EXPECT_TRUE(Protected("Report/orders.que"));
+    EXPECT_FALSE(Protected("Report/reorder.que"));
+    EXPECT_EQ(dialog->m_nFilesProcessed, 6);
+}
+
+TEST_F(PlainFolderJobsTest, AFileErrorEndsTheJobWithoutItsCompleteLineOrCount) {
+    drive.Write("bdrive/QU00000001.QUE", kQueue);
+    drive.Write("bdrive/QU00000002.QUE", kQueue);
+    platform.FailRenames();
+    EXPECT_THROW(dialog->ProcessBDriveQueJob(), kov::FileError);
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE "}));
+    EXPECT_EQ(dialog->m_nFilesProcessed, 0);
+    EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue);
+}
+
+}  // namespace
