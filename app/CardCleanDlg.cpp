@@ -27,6 +27,7 @@ CCardCleanDlg::CCardCleanDlg(kov::Platform& platform, const kov::Settings& setti
     OnCommandId(IDC_PROCESS_BATCHES, [this] { OnProcessBatches(); });
     OnCommandId(IDC_PROCESS_DDRIVE, [this] { OnProcessDDrive(); });
     OnCommandId(IDC_PROCESS_ZBACK, [this] { OnProcessZBack(); });
+    OnCommandId(IDC_AUTO_RUN, [this] { OnAutoRunButton(); });
 }
 
 CCardCleanDlg::~CCardCleanDlg() = default;

@@ -8,7 +8,7 @@ namespace {
 using kovtest::RunProgram;
 
 // The program started where no X display can be reached.
-class NoDisplayTest : public ::testing::Test {
+class NoDisplayProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         drive.MakeFolder("pos");
@@ -24,14 +24,14 @@ protected:
     std::string settings;
 };
 
-TEST_F(NoDisplayTest, InteractiveModeSaysSoAndEndsWithStatusTwo) {
+TEST_F(NoDisplayProgramTest, InteractiveModeSaysSoAndEndsWithStatusTwo) {
     const auto result = Run({"-GUI"});
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_NE(result.err.find("-GUI needs a graphical display"), std::string::npos) << result.err;
     EXPECT_FALSE(drive.Exists("pos/KOV_PCI.LOG"));
 }
 
-TEST_F(NoDisplayTest, HelpModePrintsTheHelpToStandardOutput) {
+TEST_F(NoDisplayProgramTest, HelpModePrintsTheHelpToStandardOutput) {
     const auto result = Run({"/?"});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out.rfind("This utility can help you clean files", 0), 0u) << result.out;

@@ -38,6 +38,22 @@ ui::Color PixelAt(const ui::Image& image, int x, int y) {
     return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
 }
 
+// Bands of rows holding dark (text) pixels, top to bottom.
+int TextLines(const ui::Image& image) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height; ++y) {
+        bool dark = false;
+        for (int x = 0; x < image.width && !dark; ++x) {
+            const ui::Color c = PixelAt(image, x, y);
+            dark = c.red + c.green + c.blue < 200;
+        }
+        if (dark && !inLine) ++lines;
+        inLine = dark;
+    }
+    return lines;
+}
+
 double Difference(const ui::Image& a, const ui::Image& b) {
     if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1.0;
     std::size_t differing = 0;
@@ -153,37 +169,39 @@ TEST_F(DialogWindowsTest, EnterInAnEditIsTheHiddenOkButton) {
     EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
 }
 
-TEST_F(DialogWindowsTest, ProgressWindowPaintsItsGradientAndPlaysItsClipWhileTheThreadIsBusy) {
-    CProcessingDlg progress;
+// During the run the clip plays on, although the dialog's thread is busy,
+// and a click on Cancel waits until the run is over.
+TEST_F(DialogWindowsTest, AutoRunShowsTheProgressWindowWhileTheMainDialogTakesNoInput) {
+    drive.Write("bdrive/QU00000001.QUE", "");
+    int waits = 0;
+    platform.OnSleep([&](int) {
+        ++waits;
+        const CProcessingDlg& progress = *dialog->m_pProgressDlg;
+        EXPECT_TRUE(progress.IsWindowVisible());
+        const ui::Image before = robot.Capture(progress, res::IDC_ANIMATE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+        const ui::Image after = robot.Capture(progress, res::IDC_ANIMATE);
+        EXPECT_GT(Difference(before, after), 0.01) << "the clip stood still";
+
+        EXPECT_EQ(TextLines(robot.Capture(progress, res::IDC_PROGRESS_LIST)), 2) << "repainted at once";
+        const ui::Image window = robot.Capture(progress);
+        SaveScreenshot(window, "progress");
+        const ui::Color top = PixelAt(window, 4, 4);
+        EXPECT_GT(top.blue, 200) << "full blue at the top";
+        EXPECT_LT(top.red + top.green, 10);
+        robot.Click(*dialog, ui::IDCANCEL);
+    });
     LogOnWhenAsked();
-    robot.WhenShown(res::IDD_CARDCLEAN_DIALOG, {
-                                                   [&](ui::Dialog& main) {
-                                                       EXPECT_TRUE(progress.Create(&main));
-                                                       progress.m_listProgress.AddString("Processing Files...");
-                                                       progress.ShowWindow(true);
-                                                       progress.m_listProgress.Invalidate();
-                                                       progress.m_listProgress.UpdateWindow();
-                                                       return true;
-                                                   },
-                                                   [&](ui::Dialog&) {
-                                                       // The dialog's thread stays here, as in a job.
-                                                       const ui::Image before = robot.Capture(progress, res::IDC_ANIMATE);
-                                                       std::this_thread::sleep_for(std::chrono::milliseconds(450));
-                                                       const ui::Image after = robot.Capture(progress, res::IDC_ANIMATE);
-                                                       EXPECT_GT(Difference(before, after), 0.01);
-                                                       const ui::Image window = robot.Capture(progress);
-                                                       SaveScreenshot(window, "progress");
-                                                       const ui::Color top = PixelAt(window, 4, 4);
-                                                       EXPECT_GT(top.blue, 200) << "full blue at the top";
-                                                       EXPECT_LT(top.red + top.green, 10);
-                                                       progress.DestroyWindow();
-                                                       return true;
-                                                   },
-                                                   Press(ui::IDCANCEL),
-                                               });
+    robot.WhenShown(res::IDD_CARDCLEAN_DIALOG, {Press(res::IDC_AUTO_RUN)});
 
     EXPECT_EQ(Run({"-GUI"}), ui::IDCANCEL);
+    EXPECT_EQ(waits, 1);
     EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[lines.size() - 5].rfind("[AutoRun Processing End] Processing Time: ", 0), 0u);
+    EXPECT_EQ(lines.back(), "ToTal Archives Processed 0\tTotal Files Processed 1");
+    EXPECT_EQ(lines[lines.size() - 3], lines.back());
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ void WxAnimation::StartPlaying(const Animation& model) {
     gtk_widget_realize(widget);
     GdkWindow* native = window_->GTKGetDrawingWindow();
     if (!native || !gdk_window_ensure_native(native)) return;
+    // The player's connection must find the window made on the toolkit's
+    // own connection already there.
     GdkDisplay* display = gdk_window_get_display(native);
+    gdk_display_sync(display);
     player_ = std::make_unique<X11ClipPlayer>(DisplayString(gdk_x11_display_get_xdisplay(display)),
                                               gdk_x11_window_get_xid(native), *clip_, model.FirstFrame(),
                                               model.LastFrame(), model.Repeat());

@@ -236,8 +236,10 @@ void WxDialogView::ControlChanged(Control& control) {
 }
 
 void WxDialogView::RepaintNow(Control& control) {
-    widgets_.at(&control).window->Refresh();
+    wxWindow* window = widgets_.at(&control).window;
+    window->Refresh();
     renderer_.PaintPendingWindows();
+    window->Update();
 }
 
 void WxDialogView::Show(bool visible) {
