@@ -138,6 +138,35 @@ TEST_F(DialogWindowsTest, AboutItemOfTheContextMenuOpensTheAboutWindow) {
     EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
 }
 
+// The sorted file list mirrors its model, and a click on its first line
+// selects the model's first item.
+TEST_F(DialogWindowsTest, ListLinesComeFromTheModelAndAClickSelectsInIt) {
+    std::vector<int> selected;
+    LogOnWhenAsked();
+    robot.WhenShown(res::IDD_CARDCLEAN_DIALOG, {
+                                                   [this](ui::Dialog&) {
+                                                       dialog->m_listFound.AddString("C:\\rundir\\order.que");
+                                                       dialog->m_listFound.AddString("C:\\bdrive\\QU00000001.QUE");
+                                                       return true;
+                                                   },
+                                                   [this](ui::Dialog& main) {
+                                                       robot.ClickAt(main, res::IDC_FILES_FOUND_LIST, 30, 10);
+                                                       return true;
+                                                   },
+                                                   [&](ui::Dialog&) {
+                                                       selected = dialog->m_listFound.GetSelItems();
+                                                       return !selected.empty();
+                                                   },
+                                                   Screenshot("main-list"),
+                                                   Press(ui::IDCANCEL),
+                                               });
+
+    EXPECT_EQ(Run({"-GUI"}), ui::IDCANCEL);
+    EXPECT_EQ(selected, std::vector<int>{0});
+    EXPECT_EQ(dialog->m_listFound.GetText(0), "C:\\bdrive\\QU00000001.QUE");
+    EXPECT_EQ(robot.Failures(), std::vector<std::string>{});
+}
+
 TEST_F(DialogWindowsTest, EscapeCancelsTheLogonWithoutAMessage) {
     robot.WhenShown(res::IDD_LOGON, {[this](ui::Dialog& logon) {
                         robot.Press(logon, ui::WxRobot::Key::Escape);

@@ -149,23 +149,30 @@ void WxRobot::Tick() {
 
 void WxRobot::Flush() { XFlush(X(display_)); }
 
+void WxRobot::ClickScreen(int x, int y, int button) {
+    XTestFakeMotionEvent(X(display_), -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(X(display_), static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(X(display_), static_cast<unsigned>(button), False, CurrentTime);
+    Flush();
+}
+
 void WxRobot::Click(const Dialog& dialog, int controlId) {
     const wxWindow* widget = ViewOf(dialog).WidgetOf(controlId);
     if (!widget) throw std::logic_error("no control " + std::to_string(controlId));
     const wxRect rect = widget->GetScreenRect();
-    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
-    XTestFakeMotionEvent(X(display_), -1, centre.x, centre.y, CurrentTime);
-    XTestFakeButtonEvent(X(display_), 1, True, CurrentTime);
-    XTestFakeButtonEvent(X(display_), 1, False, CurrentTime);
-    Flush();
+    ClickScreen(rect.x + rect.width / 2, rect.y + rect.height / 2, 1);
+}
+
+void WxRobot::ClickAt(const Dialog& dialog, int controlId, int x, int y) {
+    const wxWindow* widget = ViewOf(dialog).WidgetOf(controlId);
+    if (!widget) throw std::logic_error("no control " + std::to_string(controlId));
+    const wxRect rect = widget->GetScreenRect();
+    ClickScreen(rect.x + x, rect.y + y, 1);
 }
 
 void WxRobot::RightClick(const Dialog& dialog) {
     const wxPoint corner = ViewOf(dialog).Window()->ClientToScreen(wxPoint(3, 3));
-    XTestFakeMotionEvent(X(display_), -1, corner.x, corner.y, CurrentTime);
-    XTestFakeButtonEvent(X(display_), 3, True, CurrentTime);
-    XTestFakeButtonEvent(X(display_), 3, False, CurrentTime);
-    Flush();
+    ClickScreen(corner.x, corner.y, 3);
 }
 
 void WxRobot::FocusOn(wxWindow* window) {

@@ -47,6 +47,8 @@ public:
 
     // Input, sent at once; the toolkit handles it when its loop goes on.
     void Click(const Dialog& dialog, int controlId);
+    // A click at a point of a control, from its top left corner.
+    void ClickAt(const Dialog& dialog, int controlId, int x, int y);
     // A right click near the top left corner of the dialog's client area.
     void RightClick(const Dialog& dialog);
     // Clicks into an edit and types the text (ASCII).
@@ -66,6 +68,7 @@ private:
     WxDialogView& ViewOf(const Dialog& dialog) const;
     void FocusOn(wxWindow* window);
     void PressKey(unsigned long symbol);
+    void ClickScreen(int x, int y, int button);
     void Entered(wxDialog* window);
     void Exited(wxDialog* window);
     void Tick();
