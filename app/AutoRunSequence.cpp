@@ -8,8 +8,11 @@
 // handled until the sequence is over.
 void CCardCleanDlg::RunAutoSequence() {
     const kov::LocalTime start = m_platform.Now();
-    if (m_pProgressDlg) {
-        if (!m_bProgressWndCreated) m_bProgressWndCreated = m_pProgressDlg->Create();
+    // A progress window that could not be made shows nothing this run; the
+    // next run tries again.
+    if (m_pProgressDlg && !m_bProgressWndCreated) m_bProgressWndCreated = m_pProgressDlg->Create(this);
+    const bool showsProgress = m_pProgressDlg && m_bProgressWndCreated;
+    if (showsProgress) {
         m_pProgressDlg->m_listProgress.AddString("Processing Files...");
         m_pProgressDlg->ShowWindow(true);
         m_pProgressDlg->m_listProgress.Invalidate();
@@ -29,11 +32,11 @@ void CCardCleanDlg::RunAutoSequence() {
     AppendLog(kActivityLog, "[AutoRun Processing End] Processing Time: " +
                                 FormatElapsedTime(end.epochSeconds - start.epochSeconds) + " \r\n");
     WriteTotals();
-    if (m_pProgressDlg) {
+    if (showsProgress) {
         m_pProgressDlg->m_listProgress.AddString("Processing Complete...");
         m_pProgressDlg->m_listProgress.Invalidate();
         m_pProgressDlg->m_listProgress.UpdateWindow();
     }
     m_platform.Sleep(3000);
-    if (m_pProgressDlg) m_pProgressDlg->ShowWindow(false);
+    if (showsProgress) m_pProgressDlg->ShowWindow(false);
 }

@@ -1,10 +1,22 @@
 #include "app/CardCleanApp.h"
 
 #include "app/CardCleanDlg.h"
+#include "dialogs/HelpMsgDlg.h"
+#include "ui/Renderer.h"
 
 int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::Platform& platform,
                                 const kov::Settings& settings) {
     ParseCommandLine(arguments, m_cmdInfo);
+    const bool showsWindows = !m_cmdInfo.IsAutoRun() && (m_cmdInfo.IsGUI() || m_cmdInfo.IsHelp());
+    if (showsWindows && !ui::CurrentRenderer().CanShowWindows()) {
+        if (m_cmdInfo.IsGUI()) {
+            platform.WriteErrorOutput(
+                "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
+                "(or set DISPLAY). -AUTORUN needs no display.\n");
+            return 2;
+        }
+        platform.WriteOutput(std::string(kHelpText) + "\n");
+    }
     CCardCleanDlg dialog(platform, settings);
     dialog.m_pCmdInfo = &m_cmdInfo;
     dialog.DoModal();

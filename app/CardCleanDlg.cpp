@@ -19,7 +19,7 @@ CCardCleanDlg::CCardCleanDlg(kov::Platform& platform, const kov::Settings& setti
       m_editFilesFound(Item(IDC_FILES_FOUND)),
       m_listFound(List(IDC_FILES_FOUND_LIST)),
       m_editStatus(Item(IDC_STATUS)),
-      m_hIcon(IDR_MAINFRAME),
+      m_hIcon(LoadIconImage(IDR_MAINFRAME, true)),
       m_platform(platform),
       m_settings(settings) {
     OnCommandId(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
@@ -27,6 +27,7 @@ CCardCleanDlg::CCardCleanDlg(kov::Platform& platform, const kov::Settings& setti
     OnCommandId(IDC_PROCESS_BATCHES, [this] { OnProcessBatches(); });
     OnCommandId(IDC_PROCESS_DDRIVE, [this] { OnProcessDDrive(); });
     OnCommandId(IDC_PROCESS_ZBACK, [this] { OnProcessZBack(); });
+    OnCommandId(IDC_AUTO_RUN, [this] { OnAutoRunButton(); });
     OnCommandId(IDC_SEARCH, [this] { OnSearch(); });
     OnCommandId(IDC_MOVE_TO_PROCESS, [this] { OnMoveToProcess(); });
     OnCommandId(IDC_MOVE_TO_FOUND, [this] { OnMoveToFound(); });
@@ -46,6 +47,8 @@ bool CCardCleanDlg::OnInitDialog() {
         AppendSystemMenuItem(0, "");
         AppendSystemMenuItem(IDM_ABOUTBOX, aboutMenu);
     }
+    SetIcon(m_hIcon, true);
+    SetIcon(m_hIcon, false);
     m_staticVersion.SetWindowText(VersionLine());
 
     m_nFilesProcessed = 0;
@@ -71,7 +74,7 @@ bool CCardCleanDlg::OnInitDialog() {
         }
         OnOK();
     } else if (m_pCmdInfo && m_pCmdInfo->IsGUI()) {
-        OnCancel();
+        CheckLogon();
     } else {
         if (m_pCmdInfo && m_pCmdInfo->IsHelp()) OnHelpButton();
         OnCancel();

@@ -35,7 +35,7 @@ public:
     void OnCancel() override;
     void OnSysCommand(int command) override;
     void OnPaint() override;
-    int OnQueryDragIcon() const { return m_hIcon; }
+    const ui::Image* OnQueryDragIcon() const { return m_hIcon; }
 
     // Auto-run sequence.
     void RunAutoSequence();
@@ -94,7 +94,7 @@ public:
     ui::Edit& m_editFilesFound;
     ui::ListBox& m_listFound;
     ui::Edit& m_editStatus;
-    int m_hIcon;
+    const ui::Image* m_hIcon;
     bool m_bProgressWndCreated = false;
     int m_nArchivesProcessed = 0;
     int m_nFilesProcessed = 0;

@@ -3,6 +3,7 @@
 #include "app/CardCleanApp.h"
 #include "platform/posix/PosixPlatform.h"
 #include "ui/Renderer.h"
+#include "ui/wx/WxRenderer.h"
 
 int main(int argc, char** argv) {
     ui::SetApplicationTitle("KOV_PCI_UTIL");
@@ -16,7 +17,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Windows open only for a dialog that stays open after its
+    // initialisation: the automatic run never needs a display.
+    ui::WxRenderer renderer;
+    ui::SetRenderer(&renderer);
     kov::PosixPlatform platform(settings.drives);
     static CCardCleanApp theApp;
-    return theApp.InitInstance(std::vector<std::string>(argv + 1, argv + argc), platform, settings);
+    const int status = theApp.InitInstance(std::vector<std::string>(argv + 1, argv + argc), platform, settings);
+    ui::SetRenderer(nullptr);
+    return status;
 }

@@ -104,6 +104,8 @@ public:
     virtual LocalTime Now() = 0;
     virtual void Sleep(int milliseconds) = 0;
 
+    // The process's standard output, for what a person asked for.
+    virtual void WriteOutput(const std::string& text) = 0;
     // The process's standard error, for what a person at a terminal or the
     // scheduler's mail should see.
     virtual void WriteErrorOutput(const std::string& text) = 0;

@@ -14,7 +14,7 @@ const DialogTemplate& AboutDialogTemplate() {
         8,
         kSysMenu | kModalFrame | kCaption,
         {
-            {-1, ControlKind::Icon, "", {7, 25, 20, 20}, 0},
+            {-1, ControlKind::Icon, "", {7, 25, 20, 20}, 0, LoadIconImage(IDR_MAINFRAME, true)},
             {IDC_ABOUT_VERSION, ControlKind::Static, "Ormbrook Version 1.0", {7, 10, 160, 8}, 0},
             {-1, ControlKind::Static, "Protects card data on POS PCs.", {36, 33, 119, 8}, 0},
             {IDOK, ControlKind::DefPushButton, "OK", {178, 7, 50, 14}, 0},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/DialogTemplate.h"
+#include "ui/Image.h"
 
 namespace res {
 
@@ -60,5 +61,8 @@ const ui::DialogTemplate& LogonDialogTemplate();
 
 // The string table; empty for an unknown id.
 std::string LoadResourceString(int id);
+// The icons (32 or 16 pixels square) and the clip; null for an unknown id.
+const ui::Image* LoadIconImage(int id, bool bigIcon);
+const ui::Clip* LoadClip(int id);
 
 }  // namespace res

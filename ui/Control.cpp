@@ -1,5 +1,7 @@
 #include "ui/Control.h"
 
+#include "platform/WipeSecret.h"
+
 namespace ui {
 
 Control::Control(const ControlTemplate& tmpl, ControlObserver& observer)
@@ -9,7 +11,12 @@ Control::Control(const ControlTemplate& tmpl, ControlObserver& observer)
       visible_((tmpl.style & kHidden) == 0),
       enabled_((tmpl.style & kDisabled) == 0) {}
 
+Control::~Control() {
+    if (tmpl_.style & kPassword) kov::WipeSecret(text_);
+}
+
 void Control::SetWindowText(const std::string& text) {
+    if (tmpl_.style & kPassword) kov::WipeSecret(text_);
     text_ = text;
     Changed();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ui/DialogTemplate.h"
+#include "ui/DrawingSurface.h"
 
 namespace ui {
 
@@ -16,13 +18,17 @@ public:
     // "Repaint at once": the window shows the control's state before the
     // caller goes on.
     virtual void RepaintNow(Control& control) = 0;
+    // Where the control's client area is drawn, and its size in pixels.
+    virtual std::unique_ptr<DrawingSurface> GetSurface(Control& control) = 0;
+    virtual PixelRect GetClientRect(Control& control) = 0;
 };
 
-// State of one control of a dialog: text, visibility, enabled state.
+// State of one control of a dialog: text, visibility, enabled state. The
+// text of a password edit is wiped from memory whenever it is replaced.
 class Control {
 public:
     Control(const ControlTemplate& tmpl, ControlObserver& observer);
-    virtual ~Control() = default;
+    virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
@@ -40,6 +46,11 @@ public:
     // window gets to it, or UpdateWindow asks for it at once.
     void Invalidate() { Changed(); }
     void UpdateWindow() { observer_.RepaintNow(*this); }
+
+    // A drawing surface on the control's client area, and that area, origin
+    // at its top left corner.
+    std::unique_ptr<DrawingSurface> GetDC() { return observer_.GetSurface(*this); }
+    PixelRect GetClientRect() { return observer_.GetClientRect(*this); }
 
 protected:
     void Changed() { observer_.ControlChanged(*this); }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/FileError.h"
+#include "ui/Animation.h"
 
 namespace ui {
 
@@ -10,6 +11,7 @@ Dialog::Dialog(const DialogTemplate& tmpl) : tmpl_(tmpl) {
     for (const ControlTemplate& c : tmpl.controls) {
         std::unique_ptr<Control> control;
         if (c.kind == ControlKind::ListBox) control = std::make_unique<ListBox>(c, *this);
+        else if (c.kind == ControlKind::Animation) control = std::make_unique<Animation>(c, *this);
         else control = std::make_unique<Control>(c, *this);
         if (c.id == -1) unnamed_.push_back(std::move(control));
         else controls_[c.id] = std::move(control);
@@ -20,12 +22,14 @@ Dialog::~Dialog() = default;
 
 int Dialog::DoModal() {
     open_ = true;
+    modal_ = true;
     result_ = IDCANCEL;
     OnInitDialog();
     if (open_) {
-        view_ = CurrentRenderer().CreateView(*this);
+        view_ = CurrentRenderer().CreateView(*this, nullptr);
         if (!view_) {
             open_ = false;
+            modal_ = false;
             return -1;
         }
         visible_ = true;
@@ -34,13 +38,15 @@ int Dialog::DoModal() {
         view_.reset();
         visible_ = false;
     }
+    modal_ = false;
     return result_;
 }
 
-bool Dialog::Create() {
+bool Dialog::Create(Dialog* owner) {
     open_ = true;
+    modal_ = false;
     OnInitDialog();
-    view_ = CurrentRenderer().CreateView(*this);
+    view_ = CurrentRenderer().CreateView(*this, owner ? owner->view_.get() : nullptr);
     if (!view_) open_ = false;
     return view_ != nullptr;
 }
@@ -59,8 +65,23 @@ void Dialog::ShowWindow(bool show) {
 void Dialog::EndDialog(int result) {
     result_ = result;
     open_ = false;
+    if (!modal_) visible_ = false;
     if (view_) view_->EndModal();
 }
+
+void Dialog::SetIcon(const Image* icon, bool bigIcon) {
+    (bigIcon ? bigIcon_ : smallIcon_) = icon;
+    if (view_) view_->IconChanged();
+}
+
+DialogView& Dialog::View() {
+    if (!view_) throw std::logic_error("dialog " + std::to_string(tmpl_.id) + " has no window");
+    return *view_;
+}
+
+std::unique_ptr<DrawingSurface> Dialog::GetDC() { return View().GetSurface(nullptr); }
+
+PixelRect Dialog::GetClientRect() { return View().GetClientRect(nullptr); }
 
 void Dialog::OnCommand(int id) {
     try {
@@ -84,8 +105,9 @@ ListBox& Dialog::List(int id) { return dynamic_cast<ListBox&>(Item(id)); }
 
 std::vector<Control*> Dialog::Controls() const {
     std::vector<Control*> all;
-    for (const auto& [id, control] : controls_) all.push_back(control.get());
-    for (const auto& control : unnamed_) all.push_back(control.get());
+    auto unnamed = unnamed_.begin();
+    for (const ControlTemplate& c : tmpl_.controls)
+        all.push_back(c.id == -1 ? (unnamed++)->get() : controls_.at(c.id).get());
     return all;
 }
 
@@ -104,6 +126,10 @@ void Dialog::ControlChanged(Control& control) {
 void Dialog::RepaintNow(Control& control) {
     if (view_) view_->RepaintNow(control);
 }
+
+std::unique_ptr<DrawingSurface> Dialog::GetSurface(Control& control) { return View().GetSurface(&control); }
+
+PixelRect Dialog::GetClientRect(Control& control) { return View().GetClientRect(&control); }
 
 void ReportFileError(const std::exception& error) {
     CurrentRenderer().MessageBox(error.what(), ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);

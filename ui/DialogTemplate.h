@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/Image.h"
+
 namespace ui {
 
 // The OK and Cancel buttons' ids, which are also the dialog results.
@@ -50,6 +52,7 @@ struct ControlTemplate {
     std::string text;
     Rect rect;
     unsigned style = 0;
+    const Image* image = nullptr;  // the picture of an icon control
 };
 
 struct DialogTemplate {

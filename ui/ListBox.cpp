@@ -8,6 +8,12 @@ namespace ui {
 
 ListBox::ListBox(const ControlTemplate& tmpl, ControlObserver& observer) : Control(tmpl, observer) {}
 
+void ListBox::Record(Change::Kind kind, int index) {
+    lastChange_ = Change{kind, index};
+    ++revision_;
+    Changed();
+}
+
 int ListBox::AddString(const std::string& text) {
     auto where = items_.end();
     if (Template().style & kSorted)
@@ -16,20 +22,20 @@ int ListBox::AddString(const std::string& text) {
         });
     const auto index = static_cast<int>(where - items_.begin());
     items_.insert(where, Item{text, false});
-    Changed();
+    Record(Change::Inserted, index);
     return index;
 }
 
 int ListBox::DeleteString(int index) {
     if (index < 0 || index >= GetCount()) return LB_ERR;
     items_.erase(items_.begin() + index);
-    Changed();
+    Record(Change::Deleted, index);
     return GetCount();
 }
 
 void ListBox::ResetContent() {
     items_.clear();
-    Changed();
+    Record(Change::Reset, -1);
 }
 
 int ListBox::GetText(int index, std::string& text) const {
@@ -56,7 +62,7 @@ int ListBox::SetSel(int index, bool select) {
     if (!IsMultiSelect() || index < -1 || index >= GetCount()) return LB_ERR;
     for (int i = 0; i < GetCount(); ++i)
         if (index == -1 || i == index) items_[static_cast<std::size_t>(i)].selected = select;
-    Changed();
+    Record(Change::Selection, index);
     return 0;
 }
 
@@ -74,7 +80,7 @@ int ListBox::GetCurSel() const {
 int ListBox::SetCurSel(int index) {
     if (IsMultiSelect() || index < -1 || index >= GetCount()) return LB_ERR;
     for (int i = 0; i < GetCount(); ++i) items_[static_cast<std::size_t>(i)].selected = (i == index);
-    Changed();
+    Record(Change::Selection, -1);
     return index;
 }
 

@@ -43,12 +43,26 @@ public:
     // prefix, letters ignoring case; startAfter -1 searches from the top.
     int FindString(int startAfter, const std::string& prefix) const;
 
+    // What the latest change of the items or the selection did, and how many
+    // such changes there have been: a window that mirrors the list applies
+    // one change at a time and rebuilds only when it missed some.
+    struct Change {
+        enum Kind { Inserted, Deleted, Reset, Selection } kind = Reset;
+        int index = -1;  // for Selection, -1: any number of items
+    };
+    const Change& LastChange() const { return lastChange_; }
+    long Revision() const { return revision_; }
+
 private:
+    void Record(Change::Kind kind, int index);
+
     struct Item {
         std::string text;
         bool selected = false;
     };
     std::vector<Item> items_;
+    Change lastChange_;
+    long revision_ = 0;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/DialogTemplate.h"
+#include "ui/DrawingSurface.h"
 
 namespace ui {
 
@@ -17,8 +18,14 @@ public:
     virtual void Show(bool visible) = 0;
     virtual void ControlChanged(Control& control) = 0;
     virtual void RepaintNow(Control& control) = 0;
-    // The dialog has ended: a modal loop running for it returns.
+    // The dialog has ended: a modal loop running for it returns, a modeless
+    // window hides.
     virtual void EndModal() = 0;
+    virtual void IconChanged() = 0;
+    // The client area of the dialog (control null) or of one of its
+    // controls: a surface to draw on while the dialog paints, and its size.
+    virtual std::unique_ptr<DrawingSurface> GetSurface(const Control* control) = 0;
+    virtual PixelRect GetClientRect(const Control* control) = 0;
 };
 
 // Message box buttons and icons, and the answers.
@@ -29,8 +36,11 @@ enum MessageBoxType : unsigned { MB_OK = 0, MB_ICONEXCLAMATION = 0x30 };
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // Null when the window cannot be created.
-    virtual std::unique_ptr<DialogView> CreateView(Dialog& dialog) = 0;
+    // False when no window can be shown (no display to show it on).
+    virtual bool CanShowWindows() = 0;
+    // The window of a dialog, owned by another dialog's window or by none;
+    // null when it cannot be created.
+    virtual std::unique_ptr<DialogView> CreateView(Dialog& dialog, DialogView* owner) = 0;
     // Runs until the dialog has ended.
     virtual void RunModal(Dialog& dialog, DialogView& view) = 0;
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned type) = 0;

@@ -50,6 +50,16 @@ void SyncFolderOf(const std::string& host) {
     }
 }
 
+void WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        done += static_cast<std::size_t>(put);
+    }
+}
+
 }  // namespace
 
 PosixPlatform::PosixPlatform(DriveMap drives) : drives_(std::move(drives)) {}
@@ -203,15 +213,9 @@ void PosixPlatform::Sleep(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void PosixPlatform::WriteErrorOutput(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return;
-        done += static_cast<std::size_t>(put);
-    }
-}
+void PosixPlatform::WriteOutput(const std::string& text) { WriteAll(STDOUT_FILENO, text); }
+
+void PosixPlatform::WriteErrorOutput(const std::string& text) { WriteAll(STDERR_FILENO, text); }
 
 bool PosixPlatform::ErrorOutputIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 

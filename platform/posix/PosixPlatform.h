@@ -28,6 +28,7 @@ public:
     std::string HostPath(const std::string& path) override;
     LocalTime Now() override;
     void Sleep(int milliseconds) override;
+    void WriteOutput(const std::string& text) override;
     void WriteErrorOutput(const std::string& text) override;
     bool ErrorOutputIsTerminal() override;
 

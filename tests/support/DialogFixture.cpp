@@ -1,5 +1,6 @@
 #include "tests/support/DialogFixture.h"
 
+#include "res/Resources.h"
 #include "ui/Renderer.h"
 
 namespace kovtest {
@@ -20,11 +21,22 @@ int DialogFixture::Run(const std::vector<std::string>& arguments) {
     return dialog->DoModal();
 }
 
+void DialogFixture::OpenInteractive() {
+    ParseCommandLine({"-GUI"}, cmdInfo);
+    renderer.QueueModal(res::IDD_LOGON, [](ui::Dialog& logon) {
+        logon.Item(res::IDC_LOGON_PASSWORD).SetWindowText("Secret1");
+        logon.OnCommand(ui::IDOK);
+    });
+    dialog->OnInitDialog();
+}
+
 std::string DialogFixture::Log() const { return drive.Exists("pos/KOV_PCI.LOG") ? drive.Read("pos/KOV_PCI.LOG") : ""; }
 
-std::vector<std::string> DialogFixture::LogLines() const {
+std::vector<std::string> DialogFixture::LogLines() const { return ActivityLogLines(drive); }
+
+std::vector<std::string> ActivityLogLines(const TempDrive& drive) {
     std::vector<std::string> lines;
-    const std::string log = Log();
+    const std::string log = drive.Exists("pos/KOV_PCI.LOG") ? drive.Read("pos/KOV_PCI.LOG") : "";
     std::size_t start = 0;
     while (start < log.size()) {
         std::size_t end = log.find("\r\n", start);

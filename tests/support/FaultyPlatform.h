@@ -35,6 +35,7 @@ public:
     void SetNow(kov::LocalTime now) { now_ = now; fixedClock_ = true; }
     void SetDrives(std::vector<kov::DriveRoot> drives) { drives_ = std::move(drives); overrideDrives_ = true; }
     const std::vector<int>& Sleeps() const { return sleeps_; }
+    const std::string& Output() const { return output_; }
     const std::string& ErrorOutput() const { return errorOutput_; }
     void SetErrorOutputIsTerminal(bool terminal) { errorTerminal_ = terminal; }
 
@@ -54,6 +55,7 @@ public:
     std::string HostPath(const std::string& path) override { return real_.HostPath(path); }
     kov::LocalTime Now() override { return fixedClock_ ? now_ : real_.Now(); }
     void Sleep(int milliseconds) override { sleeps_.push_back(milliseconds); }
+    void WriteOutput(const std::string& text) override { output_ += text; }
     void WriteErrorOutput(const std::string& text) override { errorOutput_ += text; }
     bool ErrorOutputIsTerminal() override { return errorTerminal_; }
 
@@ -73,6 +75,7 @@ private:
     std::vector<kov::DriveRoot> drives_;
     bool overrideDrives_ = false;
     std::vector<int> sleeps_;
+    std::string output_;
     std::string errorOutput_;
     bool errorTerminal_ = false;
 };

@@ -1,0 +1,9 @@
+#include "app/CardCleanDlg.h"
+#include "dialogs/ProcessingDlg.h"
+
+// The progress object is made by the first AUTO RUN and kept for the later
+// ones; the sequence creates its window and adds the lines.
+void CCardCleanDlg::OnAutoRunButton() {
+    if (!m_pProgressDlg) m_pProgressDlg = std::make_unique<CProcessingDlg>();
+    RunAutoSequence();
+}
