@@ -14,31 +14,39 @@ Paths Items(const ui::ListBox& list) {
     return items;
 }
 
-// A window that notes every immediate repaint: the control and what it
-// showed at that moment.
-class RepaintRecorder : public ui::Renderer {
+// Headless windows that note every immediate repaint: the control and what
+// it showed at that moment.
+class RepaintRecorder : public ui::HeadlessRenderer {
 public:
     std::vector<std::string> repaints;
 
-    std::unique_ptr<ui::DialogView> CreateView(ui::Dialog&) override { return std::make_unique<View>(repaints); }
-    void RunModal(ui::Dialog&, ui::DialogView&) override {}
-    int MessageBox(const std::string&, const std::string&, unsigned) override { return ui::IDOK; }
+    std::unique_ptr<ui::DialogView> CreateView(ui::Dialog& dialog, ui::DialogView* owner) override {
+        return std::make_unique<View>(HeadlessRenderer::CreateView(dialog, owner), repaints);
+    }
 
 private:
     class View : public ui::DialogView {
     public:
-        explicit View(std::vector<std::string>& log) : log_(log) {}
-        void Show(bool) override {}
-        void ControlChanged(ui::Control&) override {}
+        View(std::unique_ptr<ui::DialogView> inner, std::vector<std::string>& log)
+            : inner_(std::move(inner)), log_(log) {}
+        void Show(bool visible) override { inner_->Show(visible); }
+        void ControlChanged(ui::Control& control) override { inner_->ControlChanged(control); }
         void RepaintNow(ui::Control& control) override {
             std::string shown = control.GetWindowText();
             if (const auto* list = dynamic_cast<ui::ListBox*>(&control))
                 shown = std::to_string(list->GetCount()) + " items";
             log_.push_back(std::to_string(control.GetDlgCtrlID()) + " " + shown);
+            inner_->RepaintNow(control);
         }
-        void EndModal() override {}
+        void EndModal() override { inner_->EndModal(); }
+        void IconChanged() override { inner_->IconChanged(); }
+        std::unique_ptr<ui::DrawingSurface> GetSurface(const ui::Control* control) override {
+            return inner_->GetSurface(control);
+        }
+        ui::PixelRect GetClientRect(const ui::Control* control) override { return inner_->GetClientRect(control); }
 
     private:
+        std::unique_ptr<ui::DialogView> inner_;
         std::vector<std::string>& log_;
     };
 };
@@ -48,6 +56,24 @@ protected:
     void Search() {
         dialog->OnFindDrives();
         dialog->OnCommand(res::IDC_SEARCH);
+    }
+
+    // Logs on and presses SEARCH in the main window; returns the repaints
+    // the search made.
+    std::vector<std::string> SearchInWindow() {
+        RepaintRecorder recorder;
+        ui::SetRenderer(&recorder);
+        recorder.QueueModal(res::IDD_LOGON, [](ui::Dialog& logon) {
+            logon.Item(res::IDC_LOGON_PASSWORD).SetWindowText("Secret1");
+            logon.OnCommand(ui::IDOK);
+        });
+        recorder.QueueModal(res::IDD_CARDCLEAN_DIALOG, [&](ui::Dialog& main) {
+            recorder.repaints.clear();
+            main.OnCommand(res::IDC_SEARCH);
+        });
+        Run({"-GUI"});
+        ui::SetRenderer(&renderer);
+        return recorder.repaints;
     }
 };
 
@@ -122,33 +148,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KnownFileSearchTest, DriveWithoutSubfoldersLeavesFoldersSearchedUnwritten) {
     std::filesystem::remove_all(drive.Host("pos"));
     drive.Write("qu00000042.que", "x");
-    RepaintRecorder recorder;
-    ui::SetRenderer(&recorder);
-    dialog->Create();
-    recorder.repaints.clear();
-
-    dialog->OnCommand(res::IDC_SEARCH);
+    const std::vector<std::string> repaints = SearchInWindow();
 
     EXPECT_EQ(Items(dialog->m_listFound), Paths{"C:\\qu00000042.que"});
     EXPECT_EQ(dialog->m_editFilesFound.GetWindowText(), "1");
     EXPECT_EQ(dialog->m_editFoldersSearched.GetWindowText(), "");
     EXPECT_EQ(dialog->m_nFoldersSearched, 0);
     EXPECT_EQ(dialog->m_editStatus.GetWindowText(), "Search Complete");
-    EXPECT_EQ(recorder.repaints, (Paths{"1003 0 items", "1004  ", "1000 Searching Folder C:\\", "1004 1",
+    EXPECT_EQ(repaints, (Paths{"1003 0 items", "1004  ", "1000 Searching Folder C:\\", "1004 1",
                                         "1003 1 items"}));
 }
 
 TEST_F(KnownFileSearchTest, RepaintsShowProgressAsItHappens) {
     drive.Write("a/qu00000001.que", "x");
     drive.Write("b/qu00000002.que", "x");
-    RepaintRecorder recorder;
-    ui::SetRenderer(&recorder);
-    dialog->Create();
-    recorder.repaints.clear();
+    const std::vector<std::string> repaints = SearchInWindow();
 
-    dialog->OnCommand(res::IDC_SEARCH);
-
-    EXPECT_EQ(recorder.repaints, (Paths{"1003 0 items", "1004  ", "1000 Searching Folder C:\\", "1012 0",
+    EXPECT_EQ(repaints, (Paths{"1003 0 items", "1004  ", "1000 Searching Folder C:\\", "1012 0",
                                         "1000 Searching Folder C:\\a\\", "1004 1", "1003 1 items", "1012 1",
                                         "1000 Searching Folder C:\\b\\", "1004 2", "1003 2 items", "1012 2",
                                         "1000 Searching Folder C:\\pos\\"}));

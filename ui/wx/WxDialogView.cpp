@@ -192,6 +192,8 @@ void WxDialogView::MirrorList(Widget& widget, ListBox& list) {
             break;
         case ListBox::Change::Deleted:
             box->Delete(static_cast<unsigned>(change.index));
+            // GTK hands a deleted row's selection on to a neighbour.
+            mirrorSelection(-1);
             break;
         case ListBox::Change::Selection:
             mirrorSelection(change.index);
