@@ -2,23 +2,17 @@
 
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/QueueRecords.h"
 #include "tests/support/ZipTool.h"
 
 namespace {
+
+using kovtest::CardRecord;
 
 using kovtest::MakeZip;
 using kovtest::ReadZip;
 using kovtest::ZipMember;
 using Lines = std::vector<std::string>;
-
-std::string CardRecord(const std::string& card) {
-    std::string record(128, '.');
-    record.replace(8, 1, "1");
-    record.replace(30, 4, "9210");
-    record.replace(45, card.size(), card);
-    record[121] = ' ';
-    return record;
-}
 
 const std::string kQueue = CardRecord("4111111111111111");
 const std::string kDetail = "0001 " + std::string(44, ' ') + "4111111111111111" + std::string(15, ' ');

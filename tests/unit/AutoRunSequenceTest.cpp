@@ -4,19 +4,13 @@
 #include "dialogs/ProcessingDlg.h"
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/QueueRecords.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using kovtest::CardRecord;
 
-std::string CardRecord(const std::string& card) {
-    std::string record(128, '.');
-    record.replace(8, 1, "1");
-    record.replace(30, 4, "9210");
-    record.replace(45, card.size(), card);
-    record[121] = ' ';
-    return record;
-}
+using Lines = std::vector<std::string>;
 
 const Lines kEmptyDriveLines = {
     "[AutoRun Processing Start by user] ",

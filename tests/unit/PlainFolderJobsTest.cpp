@@ -3,17 +3,11 @@
 #include "platform/FileError.h"
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/QueueRecords.h"
 
 namespace {
 
-std::string CardRecord(const std::string& card) {
-    std::string record(128, '.');
-    record.replace(8, 1, "1");
-    record.replace(30, 4, "9210");
-    record.replace(45, card.size(), card);
-    record[121] = ' ';
-    return record;
-}
+using kovtest::CardRecord;
 
 const std::string kQueue = CardRecord("4111111111111111");
 

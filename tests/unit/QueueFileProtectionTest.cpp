@@ -1,19 +1,12 @@
 #include "platform/FileError.h"
 #include "protect/CardFieldCipher.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/QueueRecords.h"
 
 namespace {
 
-// A 128-byte record of filler text with the given bytes placed at offsets.
-std::string Record(std::initializer_list<std::pair<std::size_t, std::string>> fields) {
-    std::string record(128, '.');
-    for (const auto& [offset, bytes] : fields) record.replace(offset, bytes.size(), bytes);
-    return record;
-}
-
-std::string CardRecord(const std::string& card, char mark = ' ') {
-    return Record({{8, "1"}, {30, "9210"}, {45, card}, {121, std::string(1, mark)}});
-}
+using kovtest::CardRecord;
+using kovtest::Record;
 
 std::string Record210(const std::string& text60) { return Record({{17, "210"}, {29, text60}}); }
 
