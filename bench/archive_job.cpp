@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CardCleanDlg.h"
+#include "bench/BenchSettings.h"
 #include "platform/posix/PosixPlatform.h"
 
 int main(int argc, char** argv) {
@@ -13,9 +14,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: archive_job DRIVE_ROOT\n";
         return 2;
     }
-    kov::Settings settings;
-    settings.drives.Map('C', argv[1]);
-    settings.cardFieldKeys = {"12345", "23456", "34567", "45678", "56789"};
+    const kov::Settings settings = BenchSettings(argv[1]);
     kov::PosixPlatform platform(settings.drives);
     CCardCleanCommandLineInfo noSwitch;
     CCardCleanDlg dialog(platform, settings);

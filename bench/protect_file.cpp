@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CardCleanDlg.h"
+#include "bench/BenchSettings.h"
 #include "platform/posix/PosixPlatform.h"
 
 namespace {
@@ -41,9 +42,7 @@ int Make(const std::string& kind, const std::string& path, long mib) {
 
 int Protect(const std::string& kind, const std::string& path) {
     const auto slash = path.rfind('/');
-    kov::Settings settings;
-    settings.drives.Map('C', path.substr(0, slash));
-    settings.cardFieldKeys = {"12345", "23456", "34567", "45678", "56789"};
+    const kov::Settings settings = BenchSettings(path.substr(0, slash));
     kov::PosixPlatform platform(settings.drives);
     CCardCleanCommandLineInfo noSwitch;
     CCardCleanDlg dialog(platform, settings);

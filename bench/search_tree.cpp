@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/CardCleanDlg.h"
+#include "bench/BenchSettings.h"
 #include "res/Resources.h"
 #include "platform/posix/PosixPlatform.h"
 #include "ui/headless/HeadlessRenderer.h"
@@ -46,9 +47,7 @@ int Make(const std::string& root, long folders, long files) {
 }
 
 int Search(const std::string& root) {
-    kov::Settings settings;
-    settings.drives.Map('C', root);
-    settings.cardFieldKeys = {"12345", "23456", "34567", "45678", "56789"};
+    const kov::Settings settings = BenchSettings(root);
     kov::PosixPlatform platform(settings.drives);
     ui::HeadlessRenderer renderer;
     ui::SetRenderer(&renderer);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/CardCleanDlg.h"
+#include "bench/BenchSettings.h"
 #include "platform/posix/PosixPlatform.h"
 #include "res/Resources.h"
 #include "ui/wx/WxRenderer.h"
@@ -33,9 +34,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: search_window ROOT\n";
         return 2;
     }
-    kov::Settings settings;
-    settings.drives.Map('C', argv[1]);
-    settings.cardFieldKeys = {"12345", "23456", "34567", "45678", "56789"};
+    const kov::Settings settings = BenchSettings(argv[1]);
     kov::PosixPlatform platform(settings.drives);
     ui::WxRenderer renderer;
     ui::SetRenderer(&renderer);
