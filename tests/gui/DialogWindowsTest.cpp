@@ -13,15 +13,6 @@ using Step = ui::WxRobot::Step;
 
 class DialogWindowsTest : public GuiFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(robot.Ready()) << "no display: run the dialog tests under xvfb-run"; }
-
-    // A step that presses a button of the dialog it runs in.
-    Step Press(int controlId) {
-        return [this, controlId](ui::Dialog& d) {
-            robot.Click(d, controlId);
-            return true;
-        };
-    }
     Step Screenshot(const std::string& name) {
         return [this, name](ui::Dialog& d) {
             SaveScreenshot(robot.Capture(d), name);

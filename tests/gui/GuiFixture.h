@@ -40,6 +40,16 @@ protected:
     GuiFixture();
     ~GuiFixture() override;
 
+    void SetUp() override { ASSERT_TRUE(robot.Ready()) << "no display: run the dialog tests under xvfb-run"; }
+
+    // A step that presses a button of the dialog it runs in.
+    ui::WxRobot::Step Press(int controlId) {
+        return [this, controlId](ui::Dialog& d) {
+            robot.Click(d, controlId);
+            return true;
+        };
+    }
+
     // Runs the dialog modally with the given command line.
     int Run(const std::vector<std::string>& arguments);
     // Steps that log on in the logon window with the first test password.

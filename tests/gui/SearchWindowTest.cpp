@@ -15,14 +15,6 @@ Paths Items(const ui::ListBox& list) {
 
 class SearchWindowTest : public GuiFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(robot.Ready()) << "no display: run the dialog tests under xvfb-run"; }
-
-    Step Press(int controlId) {
-        return [this, controlId](ui::Dialog& d) {
-            robot.Click(d, controlId);
-            return true;
-        };
-    }
     // A click on the first line of a list, and a wait until the list has it
     // selected: only it, as the window showed no other line selected.
     std::vector<Step> SelectFirstLine(int listId, ui::ListBox& list) {
