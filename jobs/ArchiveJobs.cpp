@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "jobs/RefusalLines.h"
 #include "jobs/ZipArchive.h"
 #include "log/FolderUtils.h"
 #include "protect/ListFileProtection.h"
@@ -106,6 +107,7 @@ const ArchiveJob kDDriveChgJob{"c:\\ddrive",
 struct Candidate {
     std::string name;
     std::string path;
+    bool isLink = false;
 };
 
 // The member names of a change archive: the first five characters of its
@@ -135,6 +137,10 @@ public:
     bool Run() {
         for (const Candidate& archive : Candidates()) {
             if (!CountAndAnnounce(archive)) continue;
+            if (archive.isLink || IsLink(platform_, archive.path)) {
+                log_.Append(StringFormat(kFileIsLinkLine, archive.name.c_str(), archive.path.c_str()));
+                continue;
+            }
             if (!PrepareScratchFolder()) return false;
             UpdateArchive(archive, ExtractMembers(archive));
         }
@@ -154,8 +160,9 @@ private:
             }
             return candidates;
         }
-        for (const std::string& name : FileNames(platform_.Find(std::string(job_.folder) + pass_.pattern)))
-            candidates.push_back({name, std::string(job_.folder) + "\\" + name});
+        for (const FindEntry& entry : platform_.Find(std::string(job_.folder) + pass_.pattern))
+            if (!IsDotName(entry.name) && (entry.isLink || !entry.isFolder))
+                candidates.push_back({entry.name, std::string(job_.folder) + "\\" + entry.name, entry.isLink});
         return candidates;
     }
 
@@ -184,7 +191,17 @@ private:
         return false;
     }
 
+    // The scratch folder will hold clear card data: it is refused when it is
+    // a link or another user's folder.
     bool PrepareScratchFolder() {
+        if (IsLink(platform_, kScratchFolder)) {
+            log_.Append(StringFormat(kFolderIsLinkLine, kScratchFolder));
+            return false;
+        }
+        if (FolderExists(platform_, kScratchFolder) && !IsOwnFolder(platform_, kScratchFolder)) {
+            log_.Append(StringFormat(kScratchNotOwnLine, kScratchFolder));
+            return false;
+        }
         if (!FolderExists(platform_, kScratchFolder)) return CreateFolder(platform_, kScratchFolder);
         EmptyFolder(platform_, kScratchFolder);
         return true;
@@ -231,6 +248,8 @@ private:
             if (index != -1) zip_.DeleteMember(index);
             const bool added = zip_.AddFileAsMember(path, kDefaultCompression);
             const bool written = zip_.CloseArchive();
+            if (zip_.ChangedMeanwhile())
+                log_.Append(StringFormat(kFileChangedLine, archive.name.c_str(), archive.path.c_str()));
             if (!added || !written) {
                 log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", name.c_str(),
                                                                blamed.c_str()));
@@ -259,6 +278,11 @@ private:
 int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
     ActivityLog& log = context.log;
     log.Append(job.startLine);
+    if (IsLink(context.platform, job.folder)) {
+        log.Append(StringFormat(kFolderIsLinkLine, job.folder));
+        log.Append(StringFormat(job.completeLine, 0, 0));
+        return 1;
+    }
     if (!FolderExists(context.platform, job.folder)) {
         log.Append(job.folderMissingLine);
         log.Append(StringFormat(job.completeLine, 0, 0));
@@ -273,7 +297,7 @@ int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
         archives += run.archives;
         files += run.files;
     }
-    if (FolderExists(context.platform, kScratchFolder)) EmptyFolder(context.platform, kScratchFolder);
+    if (IsOwnFolder(context.platform, kScratchFolder)) EmptyFolder(context.platform, kScratchFolder);
     log.Append(StringFormat(job.completeLine, archives, files));
     context.counters.archives += archives;
     context.counters.files += files;

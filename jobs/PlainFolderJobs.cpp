@@ -1,7 +1,9 @@
 #include "jobs/PlainFolderJobs.h"
 
+#include "jobs/RefusalLines.h"
 #include "log/FolderUtils.h"
 #include "protect/QueueFileProtection.h"
+#include "protect/WorkCopy.h"
 #include "util/StringFormat.h"
 
 namespace kov {
@@ -51,24 +53,37 @@ int Process(const JobContext& context, Processor processor, const std::string& p
 }
 
 // Hands every file of the folder that matches the pattern to the processor.
-// Every matching file is counted, also one that fails or has gone; a file
-// error raised by the processor ends the job here, without its complete line.
+// Every matching file is counted, also one that fails or has gone, and so is
+// a link in its place, which is reported and never followed; a file error
+// raised by the processor ends the job here, without its complete line.
 void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
     ActivityLog& log = context.log;
     log.Append(job.startLine);
+    if (IsLink(context.platform, job.folder)) {
+        log.Append(StringFormat(kFolderIsLinkLine, job.folder));
+        log.Append(StringFormat(job.completeLine, 0));
+        return;
+    }
     if (!FolderExists(context.platform, job.folder)) {
         log.Append(job.folderMissingLine);
         log.Append(StringFormat(job.completeLine, 0));
         return;
     }
     int count = 0;
-    for (const std::string& name : FileNames(context.platform.Find(std::string(job.folder) + job.pattern))) {
+    for (const FindEntry& entry : context.platform.Find(std::string(job.folder) + job.pattern)) {
+        if (IsDotName(entry.name) || (entry.isFolder && !entry.isLink)) continue;
         ++count;
+        const std::string& name = entry.name;
         const std::string path = std::string(job.folder) + "\\" + name;
+        if (entry.isLink) {
+            log.Append(StringFormat(kFileIsLinkLine, name.c_str(), path.c_str()));
+            continue;
+        }
         if (!context.platform.Status(path)) continue;
         log.Append(StringFormat(job.fileLine, name.c_str()));
-        if (Process(context, job.processor, path) != 0)
-            log.Append(StringFormat(job.errorLine, name.c_str(), path.c_str()));
+        const int result = Process(context, job.processor, path);
+        if (result == kFileChangedMeanwhile) log.Append(StringFormat(kFileChangedLine, name.c_str(), path.c_str()));
+        if (result != 0) log.Append(StringFormat(job.errorLine, name.c_str(), path.c_str()));
     }
     log.Append(StringFormat(job.completeLine, count));
     context.counters.files += count;

@@ -142,11 +142,13 @@ bool ZipArchive::AddFileAsMember(const std::string& path, int level) {
 bool ZipArchive::CloseArchive() {
     if (!archive_) return false;
     bool written = false;
+    changedMeanwhile_ = false;
     if (updateFailed_) {
         zip_discard(archive_);
     } else if (zip_close(archive_) == 0) {
         written = true;
     } else {
+        changedMeanwhile_ = zip_error_code_zip(zip_get_error(archive_)) == ZIP_ER_CHANGED;
         zip_discard(archive_);
     }
     archive_ = nullptr;

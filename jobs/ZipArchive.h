@@ -42,11 +42,15 @@ public:
     // Writes the pending changes, if any, and closes. FALSE when a change
     // could not be written; the archive then keeps its previous content.
     bool CloseArchive();
+    // Whether the last CloseArchive wrote nothing because another program
+    // changed the archive while it was open; it is then left as it is.
+    bool ChangedMeanwhile() const { return changedMeanwhile_; }
 
 private:
     Platform& platform_;
     zip* archive_ = nullptr;
     bool updateFailed_ = false;
+    bool changedMeanwhile_ = false;
 };
 
 }  // namespace kov

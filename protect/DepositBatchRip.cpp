@@ -17,7 +17,7 @@ bool IsBlank(const std::string& line) {
 int RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError) {
     const auto source = platform.OpenRead(path);
     if (!source) return 1;
-    WorkCopy work(platform, path);
+    WorkCopy work(platform, *source);
     if (!work.IsOpen()) return 1;
 
     BufferedReader reader(*source);
@@ -40,9 +40,7 @@ int RipDepositBatch(Platform& platform, const std::string& path, const FileError
     }
     if (closingLine) work.Writer().WriteLine(*closingLine);
     work.Finish();
-    source->Close();
-    work.ReplaceFile();
-    return 0;
+    return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;
 }
 
 }  // namespace kov

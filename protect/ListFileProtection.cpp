@@ -19,7 +19,7 @@ bool IsDetailLine(const std::string& line) {
 int ProtectListFile(Platform& platform, const std::string& path) {
     const auto source = platform.OpenRead(path);
     if (!source) return 1;
-    WorkCopy work(platform, path);
+    WorkCopy work(platform, *source);
     if (!work.IsOpen()) return 2;
 
     BufferedReader reader(*source);
@@ -28,10 +28,8 @@ int ProtectListFile(Platform& platform, const std::string& path) {
         if (IsDetailLine(line)) line.replace(kMaskStart, kMaskWidth, kMaskWidth, 'x');
         work.Writer().WriteLine(line);
     }
-    source->Close();
     work.Finish();
-    work.ReplaceFile();
-    return 0;
+    return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;
 }
 
 }  // namespace kov

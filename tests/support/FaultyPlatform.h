@@ -68,7 +68,8 @@ public:
     std::unique_ptr<kov::File> CreateWrite(const std::string& path) override;
     std::unique_ptr<kov::File> OpenAppend(const std::string& path) override;
     std::vector<kov::FindEntry> Find(const std::string& patternPath) override;
-    void Replace(const std::string& workCopy, const std::string& target) override;
+    std::vector<kov::FindEntry> FindThroughLinks(const std::string& patternPath) override;
+    bool Replace(kov::File& workCopy, kov::File& original) override;
     std::vector<kov::DriveRoot> Drives() override { return overrideDrives_ ? drives_ : Target().Drives(); }
     kov::LocalTime Now() override { return fixedClock_ ? now_ : Target().Now(); }
     void Sleep(int milliseconds) override { sleeps_.push_back(milliseconds); }
@@ -80,6 +81,7 @@ private:
     friend class FaultyFile;
     std::unique_ptr<kov::File> Wrap(std::unique_ptr<kov::File> file, bool created);
     void Synced(const std::string& path, std::int64_t size);
+    bool IsUnreadable(const std::string& patternPath) const;
 
     std::string failWriteSuffix_;
     std::size_t failWriteAfter_ = 0;
