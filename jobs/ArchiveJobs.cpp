@@ -8,6 +8,7 @@
 #include "log/FolderUtils.h"
 #include "protect/ListFileProtection.h"
 #include "protect/QueueFileProtection.h"
+#include "protect/WorkCopy.h"
 #include "util/NameCompare.h"
 #include "util/StringFormat.h"
 
@@ -311,5 +312,12 @@ int ProcessDDriveJob(const JobContext& context) { return RunArchiveJob(context, 
 int ProcessZBackJob(const JobContext& context) { return RunArchiveJob(context, kZBackJob); }
 
 int ProcessDDriveChgJob(const JobContext& context) { return RunArchiveJob(context, kDDriveChgJob); }
+
+void RemoveArchiveWorkFiles(Platform& platform) {
+    for (const ArchiveJob* job : {&kDDriveJob, &kZBackJob, &kDDriveChgJob})
+        for (const ArchivePass& pass : job->passes)
+            WorkCopy::RemoveLeftovers(platform, job->folder, pass.pattern ? pass.pattern + 1 : "rept-*.zip");
+    if (IsOwnFolder(platform, kScratchFolder)) EmptyFolder(platform, kScratchFolder);
+}
 
 }  // namespace kov

@@ -44,6 +44,8 @@ const PlainFolderJob kReportJob{
     "Report File Processing Start: \r\n", "Report folder does not exist: \r\n", "Processing File %s\r\n",
     "Report File Processing Complete: Files: %d\r\n", "ERROR Encryption Failed on File: %s in %s\r\n"};
 
+const PlainFolderJob* const kPlainFolderJobs[] = {&kBDriveQueJob, &kDepositsJob, &kRunDirJob, &kReportJob};
+
 int Process(const JobContext& context, Processor processor, const std::string& path) {
     switch (processor) {
     case Processor::Queue: return ProtectQueueFile(context.platform, context.keys, path);
@@ -98,5 +100,9 @@ void ProcessDepositsJob(const JobContext& context) { RunPlainFolderJob(context, 
 void ProcessRunDirJob(const JobContext& context) { RunPlainFolderJob(context, kRunDirJob); }
 
 void ProcessReportJob(const JobContext& context) { RunPlainFolderJob(context, kReportJob); }
+
+void RemovePlainFolderWorkCopies(Platform& platform) {
+    for (const PlainFolderJob* job : kPlainFolderJobs) WorkCopy::RemoveLeftovers(platform, job->folder, job->pattern + 1);
+}
 
 }  // namespace kov

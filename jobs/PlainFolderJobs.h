@@ -12,4 +12,8 @@ void ProcessDepositsJob(const JobContext& context);
 void ProcessRunDirJob(const JobContext& context);
 void ProcessReportJob(const JobContext& context);
 
+// Deletes the work copies that a run ended abruptly left in the jobs'
+// folders: "~" followed by a name a job takes.
+void RemovePlainFolderWorkCopies(Platform& platform);
+
 }  // namespace kov

@@ -20,6 +20,11 @@ std::string WorkCopy::PathFor(const std::string& filePath) {
     return filePath.substr(0, nameStart) + "~" + filePath.substr(nameStart);
 }
 
+void WorkCopy::RemoveLeftovers(Platform& platform, const std::string& folder, const std::string& pattern) {
+    for (const FindEntry& entry : platform.Find(folder + "\\~" + pattern))
+        if (!IsDotName(entry.name) && (entry.isLink || !entry.isFolder)) platform.DeleteFile(folder + "\\" + entry.name);
+}
+
 void WorkCopy::Finish() {
     writer_->Finish();
     finished_ = true;

@@ -28,6 +28,9 @@ public:
     WorkCopy& operator=(const WorkCopy&) = delete;
 
     static std::string PathFor(const std::string& filePath);
+    // Deletes the work copies of the files matching pattern in folder that a
+    // run which ended abruptly left behind (links there too, never followed).
+    static void RemoveLeftovers(Platform& platform, const std::string& folder, const std::string& pattern);
 
     bool IsOpen() const { return file_ != nullptr; }
     BufferedWriter& Writer() { return *writer_; }
