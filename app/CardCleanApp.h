@@ -12,7 +12,7 @@ class CCardCleanApp {
 public:
     // Returns the process's exit status: 0 a normal end, 1 a file error
     // ended the run, 2 the interactive mode was asked for where no window
-    // can be shown. Asked for help there, the help text goes to standard
+    // can be shown, 4 another run held the drive and nothing was done. Asked for help there, the help text goes to standard
     // output instead of its dialog.
     int InitInstance(const std::vector<std::string>& arguments, kov::Platform& platform,
                      const kov::Settings& settings);
