@@ -18,7 +18,7 @@ void CCardCleanDlg::RunAutoSequence() {
         m_pProgressDlg->m_listProgress.Invalidate();
         m_pProgressDlg->m_listProgress.UpdateWindow();
     }
-    AppendLog(kActivityLog, "[AutoRun Processing Start by user] \r\n");
+    AppendLog(kov::kActivityLog, "[AutoRun Processing Start by user] \r\n");
 
     ProcessBDriveQueJob();
     ProcessZBackJob();
@@ -29,7 +29,7 @@ void CCardCleanDlg::RunAutoSequence() {
     ProcessReportJob();
 
     const kov::LocalTime end = m_platform.Now();
-    AppendLog(kActivityLog, "[AutoRun Processing End] Processing Time: " +
+    AppendLog(kov::kActivityLog, "[AutoRun Processing End] Processing Time: " +
                                 FormatElapsedTime(end.epochSeconds - start.epochSeconds) + " \r\n");
     WriteTotals();
     if (showsProgress) {

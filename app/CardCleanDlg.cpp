@@ -4,7 +4,8 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/HelpMsgDlg.h"
 #include "dialogs/ProcessingDlg.h"
-#include "platform/FileError.h"
+#include "jobs/ArchiveJobs.h"
+#include "util/FileError.h"
 #include "res/Resources.h"
 
 using namespace res;
@@ -21,7 +22,9 @@ CCardCleanDlg::CCardCleanDlg(kov::Platform& platform, const kov::Settings& setti
       m_editStatus(Item(IDC_STATUS)),
       m_hIcon(LoadIconImage(IDR_MAINFRAME, true)),
       m_platform(platform),
-      m_settings(settings) {
+      m_settings(settings),
+      m_log(platform),
+      m_search(platform, *this) {
     OnCommandId(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
     OnCommandId(IDC_PROCESS_QUES, [this] { OnProcessQues(); });
     OnCommandId(IDC_PROCESS_BATCHES, [this] { OnProcessBatches(); });
@@ -41,6 +44,7 @@ CCardCleanDlg::~CCardCleanDlg() = default;
 
 bool CCardCleanDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
+    m_log.EchoToTerminal(m_pCmdInfo && m_pCmdInfo->IsAutoRun());
 
     const std::string aboutMenu = LoadResourceString(IDS_ABOUTBOX);
     if ((Template().style & ui::kSysMenu) && !aboutMenu.empty()) {
@@ -53,7 +57,7 @@ bool CCardCleanDlg::OnInitDialog() {
 
     m_nFilesProcessed = 0;
     m_nArchivesProcessed = 0;
-    for (int i = 1; i <= 5; ++i) m_strKey[i] = m_settings.cardFieldKeys[static_cast<std::size_t>(i - 1)];
+    m_keyRotation.SetKeys(m_settings.cardFieldKeys);
     m_nKeyIndex = 0;
     m_pCipher = std::make_unique<CCardFieldCipher>();
 
@@ -69,7 +73,7 @@ bool CCardCleanDlg::OnInitDialog() {
             // This mode opens no window, so the error box's message goes to
             // standard error and the log, and the exit status tells the scheduler.
             m_platform.WriteErrorOutput(std::string("kov_pci_util: ") + error.what() + "\n");
-            AppendLog(kActivityLog, std::string("ERROR ") + error.what() + "\r\n");
+            AppendLog(kov::kActivityLog, std::string("ERROR ") + error.what() + "\r\n");
             m_nExitStatus = 1;
         }
         OnOK();
@@ -83,15 +87,15 @@ bool CCardCleanDlg::OnInitDialog() {
 }
 
 void CCardCleanDlg::WriteTotals() {
-    AppendLog(kActivityLog, "================================================================\r\n");
-    AppendLog(kActivityLog, "ToTal Archives Processed " + std::to_string(m_nArchivesProcessed) +
+    AppendLog(kov::kActivityLog, "================================================================\r\n");
+    AppendLog(kov::kActivityLog, "ToTal Archives Processed " + std::to_string(m_nArchivesProcessed) +
                                 "\tTotal Files Processed " + std::to_string(m_nFilesProcessed) + "\r\n");
 }
 
 void CCardCleanDlg::OnOK() {
-    if (FolderExists(kScratchFolder)) {
-        EmptyFolder(kScratchFolder);
-        m_platform.RemoveFolder(kScratchFolder);
+    if (FolderExists(kov::kScratchFolder)) {
+        EmptyFolder(kov::kScratchFolder);
+        m_platform.RemoveFolder(kov::kScratchFolder);
     }
     WriteTotals();
     if (m_pProgressDlg) {

@@ -2,29 +2,27 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/CommandLineInfo.h"
 #include "app/Settings.h"
+#include "jobs/JobContext.h"
+#include "log/ActivityLog.h"
 #include "platform/Platform.h"
-#include "protect/CardFieldCipher.h"
+#include "protect/KeyRotation.h"
+#include "search/KnownFileSearch.h"
+#include "search/SearchLists.h"
 #include "ui/Dialog.h"
 
 class CProcessingDlg;
 
-// The request handed down the known-file search.
-struct SEARCHREQUEST {
-    std::string strFolder;
-    int bRecurse = 0;
-};
-
 // The main dialog and the central object of the program: it holds the run
 // counters, the keys and their rotation, the cipher, the progress window and
 // the search state, and every folder job, file processor and command is one
-// of its operations. The bodies live in the folder of their subsystem.
-class CCardCleanDlg : public ui::Dialog {
+// of its operations. The operations forward to their subsystems, handing
+// them the dialog's log, rotation and counters, so the rotation carries
+// across files and jobs within a run.
+class CCardCleanDlg : public ui::Dialog, public kov::SearchLists {
 public:
     CCardCleanDlg(kov::Platform& platform, const kov::Settings& settings);
     ~CCardCleanDlg() override;
@@ -84,6 +82,15 @@ public:
     // The process's exit status: 1 when a file error ended the run.
     int ExitStatus() const { return m_nExitStatus; }
 
+    // The lists and fields the search fills.
+    ui::ListBox& DriveList() override { return m_listDrives; }
+    ui::ListBox& FoundList() override { return m_listFound; }
+    ui::ListBox& ToProcessList() override { return m_listToProcess; }
+    ui::Edit& FilesRemainingField() override { return m_editFilesRemaining; }
+    ui::Edit& FoldersSearchedField() override { return m_editFoldersSearched; }
+    ui::Edit& FilesFoundField() override { return m_editFilesFound; }
+    ui::Edit& StatusField() override { return m_editStatus; }
+
     CCardCleanCommandLineInfo* m_pCmdInfo = nullptr;
     std::unique_ptr<CProcessingDlg> m_pProgressDlg;
     ui::Edit& m_editFilesRemaining;
@@ -96,28 +103,29 @@ public:
     ui::Edit& m_editStatus;
     const ui::Image* m_hIcon;
     bool m_bProgressWndCreated = false;
-    int m_nArchivesProcessed = 0;
-    int m_nFilesProcessed = 0;
-    int m_nKeyIndex = 0;
-    std::string m_strKey[6];
-    std::unique_ptr<CCardFieldCipher> m_pCipher;
-    std::int32_t m_nFoldersSearched = 0;
-    std::int64_t m_nFilesFound = 0;
-    SEARCHREQUEST m_searchRequest;
+
+private:
+    // Declared before the members that name parts of them.
+    kov::Platform& m_platform;
+    const kov::Settings& m_settings;
+    kov::ActivityLog m_log;
+    kov::RunCounters m_counters;
+    kov::KeyRotation m_keyRotation;
+    kov::KnownFileSearch m_search;
+
+public:
+    int& m_nArchivesProcessed = m_counters.archives;
+    int& m_nFilesProcessed = m_counters.files;
+    int& m_nKeyIndex = m_keyRotation.index;
+    std::string (&m_strKey)[6] = m_keyRotation.keys;
+    std::unique_ptr<CCardFieldCipher>& m_pCipher = m_keyRotation.cipher;
+    std::int32_t& m_nFoldersSearched = m_search.foldersSearched;
+    std::int64_t& m_nFilesFound = m_search.filesFound;
+    SEARCHREQUEST& m_searchRequest = m_search.searchRequest;
 
 private:
     void WriteTotals();
-    void EchoToTerminal(const std::string& entry);
+    kov::JobContext Jobs();
 
-    kov::Platform& m_platform;
-    const kov::Settings& m_settings;
     int m_nExitStatus = 0;
-    // The folders the search is inside, from the drive root down; empty
-    // where a folder's identity is unknown.
-    std::vector<std::optional<kov::FolderId>> m_searchAncestry;
 };
-
-// The activity log every entry goes to.
-inline constexpr const char* kActivityLog = "c:\\pos\\KOV_PCI.LOG";
-// Where the archive jobs unpack members.
-inline constexpr const char* kScratchFolder = "c:\\PCITEMP";

@@ -1,6 +1,6 @@
 #include "app/CommandLineInfo.h"
 
-#include "platform/NameCompare.h"
+#include "util/NameCompare.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/ElapsedTime.h"
 
-#include "platform/StringFormat.h"
+#include "util/StringFormat.h"
 
 std::string FormatElapsedTime(std::int64_t seconds) {
     if (seconds < 0) seconds = 0;

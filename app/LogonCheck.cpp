@@ -3,7 +3,7 @@
 #include "app/CardCleanDlg.h"
 #include "app/PasswordHash.h"
 #include "dialogs/LogonDlg.h"
-#include "platform/WipeSecret.h"
+#include "util/WipeSecret.h"
 
 // One attempt: the typed password must match one of the two configured
 // hashes, letters ignoring case; otherwise the dialog ends. Nothing about the

@@ -4,16 +4,10 @@
 
 #include <stdexcept>
 
-#include "platform/NameCompare.h"
+#include "util/NameCompare.h"
 
 namespace kov {
 namespace {
-
-std::string Folded(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) c = FoldCase(c);
-    return folded;
-}
 
 void InitSodium() {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/posix/HostFiles.h"
+#include "platform/HostFiles.h"
 
 namespace kov {
 namespace {
@@ -21,7 +21,7 @@ constexpr const char* kPasswords = "LogonPasswords";
 
 std::string SettingsPath() {
     const char* fromEnvironment = std::getenv("KOV_PCI_SETTINGS");
-    return (fromEnvironment && *fromEnvironment) ? fromEnvironment : "/etc/kov_pci_util/settings.ini";
+    return (fromEnvironment && *fromEnvironment) ? fromEnvironment : DefaultSettingsPath();
 }
 
 bool IsValidCardFieldKey(const std::string& key) {

@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "app/CardCleanApp.h"
-#include "platform/posix/PosixPlatform.h"
+#include "platform/HostPlatform.h"
 #include "ui/Renderer.h"
 #include "ui/wx/WxRenderer.h"
 
@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
     // initialisation: the automatic run never needs a display.
     ui::WxRenderer renderer;
     ui::SetRenderer(&renderer);
-    kov::PosixPlatform platform(settings.drives);
+    const auto platform = kov::MakeHostPlatform(settings.drives);
     static CCardCleanApp theApp;
-    const int status = theApp.InitInstance(std::vector<std::string>(argv + 1, argv + argc), platform, settings);
+    const int status = theApp.InitInstance(std::vector<std::string>(argv + 1, argv + argc), *platform, settings);
     ui::SetRenderer(nullptr);
     return status;
 }

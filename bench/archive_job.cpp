@@ -5,9 +5,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/CardCleanDlg.h"
 #include "bench/BenchSettings.h"
-#include "platform/posix/PosixPlatform.h"
+#include "jobs/ArchiveJobs.h"
+#include "platform/HostPlatform.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -15,10 +15,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const kov::Settings settings = BenchSettings(argv[1]);
-    kov::PosixPlatform platform(settings.drives);
-    CCardCleanCommandLineInfo noSwitch;
-    CCardCleanDlg dialog(platform, settings);
-    dialog.m_pCmdInfo = &noSwitch;
-    dialog.DoModal();
-    return dialog.ProcessDDriveJob() == 1 && dialog.m_nFilesProcessed > 0 ? 0 : 1;
+    const auto platform = kov::MakeHostPlatform(settings.drives);
+    kov::ActivityLog log(*platform);
+    kov::KeyRotation keys;
+    keys.SetKeys(settings.cardFieldKeys);
+    kov::RunCounters counters;
+    const kov::JobContext context{*platform, log, keys, counters, [](const kov::FileError&) {}};
+    return kov::ProcessDDriveJob(context) == 1 && counters.files > 0 ? 0 : 1;
 }

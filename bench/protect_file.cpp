@@ -7,9 +7,10 @@
 #include <iostream>
 #include <string>
 
-#include "app/CardCleanDlg.h"
 #include "bench/BenchSettings.h"
-#include "platform/posix/PosixPlatform.h"
+#include "platform/HostPlatform.h"
+#include "protect/ListFileProtection.h"
+#include "protect/QueueFileProtection.h"
 
 namespace {
 
@@ -43,13 +44,11 @@ int Make(const std::string& kind, const std::string& path, long mib) {
 int Protect(const std::string& kind, const std::string& path) {
     const auto slash = path.rfind('/');
     const kov::Settings settings = BenchSettings(path.substr(0, slash));
-    kov::PosixPlatform platform(settings.drives);
-    CCardCleanCommandLineInfo noSwitch;
-    CCardCleanDlg dialog(platform, settings);
-    dialog.m_pCmdInfo = &noSwitch;
-    dialog.DoModal();
+    const auto platform = kov::MakeHostPlatform(settings.drives);
+    kov::KeyRotation keys;
+    keys.SetKeys(settings.cardFieldKeys);
     const std::string file = "c:\\" + path.substr(slash + 1);
-    return kind == "queue" ? dialog.ProtectQueueFile(file) : dialog.ProtectListFile(file);
+    return kind == "queue" ? kov::ProtectQueueFile(*platform, keys, file) : kov::ProtectListFile(*platform, file);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "app/CardCleanDlg.h"
 #include "bench/BenchSettings.h"
 #include "res/Resources.h"
-#include "platform/posix/PosixPlatform.h"
+#include "platform/HostPlatform.h"
 #include "ui/headless/HeadlessRenderer.h"
 
 namespace {
@@ -48,11 +48,11 @@ int Make(const std::string& root, long folders, long files) {
 
 int Search(const std::string& root) {
     const kov::Settings settings = BenchSettings(root);
-    kov::PosixPlatform platform(settings.drives);
+    const auto platform = kov::MakeHostPlatform(settings.drives);
     ui::HeadlessRenderer renderer;
     ui::SetRenderer(&renderer);
     CCardCleanCommandLineInfo noSwitch;
-    CCardCleanDlg dialog(platform, settings);
+    CCardCleanDlg dialog(*platform, settings);
     dialog.m_pCmdInfo = &noSwitch;
     // A window that shows nothing, so that every repaint of the search is made.
     dialog.Create();

@@ -8,10 +8,10 @@
 
 #include "app/CardCleanDlg.h"
 #include "bench/BenchSettings.h"
-#include "platform/posix/PosixPlatform.h"
+#include "platform/HostPlatform.h"
 #include "res/Resources.h"
 #include "ui/wx/WxRenderer.h"
-#include "ui/wx/WxRobot.h"
+#include "ui/wx/testing/WxRobot.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const kov::Settings settings = BenchSettings(argv[1]);
-    kov::PosixPlatform platform(settings.drives);
+    const auto platform = kov::MakeHostPlatform(settings.drives);
     ui::WxRenderer renderer;
     ui::SetRenderer(&renderer);
     ui::WxRobot robot(renderer);
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    SearchDialog dialog(platform, settings);
+    SearchDialog dialog(*platform, settings);
     double seconds = 0;
     // The command runs inside the window's modal loop, as a click on SEARCH
     // would run it, so that each repaint goes to the screen at once.

@@ -1,11 +1,16 @@
+#include "jobs/ArchiveJobs.h"
+
 #include <set>
 #include <vector>
 
-#include "app/CardCleanDlg.h"
 #include "jobs/ZipArchive.h"
-#include "platform/NameCompare.h"
-#include "platform/StringFormat.h"
+#include "log/FolderUtils.h"
+#include "protect/ListFileProtection.h"
+#include "protect/QueueFileProtection.h"
+#include "util/NameCompare.h"
+#include "util/StringFormat.h"
 
+namespace kov {
 namespace {
 
 constexpr int kCopyBufferSize = 65535;
@@ -19,6 +24,7 @@ const char* const kWeekdayCodes[] = {"su", "mo", "tu", "we", "th", "fr", "sa"};
 // tests that it still exists.
 enum class CountOrder { CountAnnounceTest, TestAnnounceCount, CountTestAnnounce };
 enum class MemberSet { Queue, ListFiles, ChangeNames };
+enum class Processor { Queue, ListFile };
 
 // One pass over a kind of archive, with the texts of its log lines.
 struct ArchivePass {
@@ -26,7 +32,7 @@ struct ArchivePass {
     CountOrder order;
     const char* archiveLine;  // %s: the archive's full path
     MemberSet members;
-    int (CCardCleanDlg::*processor)(std::string);
+    Processor processor;
     const char* openErrorLine;  // %s: the file's name, then the job folder or the archive
     bool errorNamesJobFolder;
     const char* fileLine;  // %s: the file's name
@@ -44,7 +50,7 @@ const ArchivePass kBPass{"\\B*.zip",
                          CountOrder::CountAnnounceTest,
                          "Processing Archive %s\r\n",
                          MemberSet::Queue,
-                         &CCardCleanDlg::ProtectQueueFile,
+                         Processor::Queue,
                          "ERROR Encryption Failed on File: %s in %s\r\n",
                          true,
                          "Processing File %s\r\n"};
@@ -52,7 +58,7 @@ const ArchivePass kReportPass{nullptr,
                               CountOrder::TestAnnounceCount,
                               "Processing Archive %s\r\n",
                               MemberSet::ListFiles,
-                              &CCardCleanDlg::ProtectListFile,
+                              Processor::ListFile,
                               "ERROR Process Failed on File: %s in %s\r\n",
                               false,
                               "Processing File %s\r\n"};
@@ -60,7 +66,7 @@ const ArchivePass kBKPass{"\\BK*.zip",
                           CountOrder::CountTestAnnounce,
                           "Processing Archive %s \r\n",
                           MemberSet::Queue,
-                          &CCardCleanDlg::ProtectQueueFile,
+                          Processor::Queue,
                           "ERROR Encryption Failed on File: %s in %s\r\n",
                           false,
                           "Processing File %s\r\n"};
@@ -68,7 +74,7 @@ const ArchivePass kRPPass{"\\RP*.zip",
                           CountOrder::CountTestAnnounce,
                           "Processing Archive %s\r\n",
                           MemberSet::ListFiles,
-                          &CCardCleanDlg::ProtectListFile,
+                          Processor::ListFile,
                           "ERROR: Process Failed on File: %s in %s\r\n",
                           false,
                           "Processing File %s\r\n"};
@@ -76,7 +82,7 @@ const ArchivePass kChangePass{"\\Chg*.zip",
                               CountOrder::CountTestAnnounce,
                               "Processing Archive %s \r\n",
                               MemberSet::ChangeNames,
-                              &CCardCleanDlg::ProtectQueueFile,
+                              Processor::Queue,
                               "ERROR Encryption Failed on File: %s in %s\r\n",
                               false,
                               "Processing File %s \r\n"};
@@ -107,7 +113,7 @@ struct Candidate {
 std::vector<std::string> ChangeMemberNames(const std::string& archiveName) {
     const std::string prefix = archiveName.substr(0, 5);
     std::vector<std::string> names;
-    for (int day = 1; day <= 32; ++day) names.push_back(prefix + kov::StringFormat("%02d.que", day));
+    for (int day = 1; day <= 32; ++day) names.push_back(prefix + StringFormat("%02d.que", day));
     return names;
 }
 
@@ -122,9 +128,8 @@ std::vector<std::string> MembersOf(const ArchivePass& pass, const Candidate& arc
 
 class ArchivePassRun {
 public:
-    ArchivePassRun(CCardCleanDlg& dlg, kov::Platform& platform, kov::ZipArchive& zip, const ArchiveJob& job,
-                   const ArchivePass& pass)
-        : dlg_(dlg), platform_(platform), zip_(zip), job_(job), pass_(pass) {}
+    ArchivePassRun(const JobContext& context, ZipArchive& zip, const ArchiveJob& job, const ArchivePass& pass)
+        : context_(context), platform_(context.platform), log_(context.log), zip_(zip), job_(job), pass_(pass) {}
 
     // False when the scratch folder could not be made: the job ends there.
     bool Run() {
@@ -144,22 +149,20 @@ private:
         std::vector<Candidate> candidates;
         if (!pass_.pattern) {
             for (const char* code : kWeekdayCodes) {
-                const std::string name = kov::StringFormat("rept-%s.zip", code);
+                const std::string name = StringFormat("rept-%s.zip", code);
                 candidates.push_back({name, "C:\\ddrive\\" + name});
             }
             return candidates;
         }
-        for (const kov::FindEntry& entry : platform_.Find(std::string(job_.folder) + pass_.pattern)) {
-            if (entry.name == "." || entry.name == ".." || entry.isFolder) continue;
-            candidates.push_back({entry.name, std::string(job_.folder) + "\\" + entry.name});
-        }
+        for (const std::string& name : FileNames(platform_.Find(std::string(job_.folder) + pass_.pattern)))
+            candidates.push_back({name, std::string(job_.folder) + "\\" + name});
         return candidates;
     }
 
     // False when the archive has gone and is to be skipped.
     bool CountAndAnnounce(const Candidate& archive) {
         const auto announce = [&] {
-            dlg_.AppendLog(kActivityLog, kov::StringFormat(pass_.archiveLine, archive.path.c_str()));
+            log_.Append(StringFormat(pass_.archiveLine, archive.path.c_str()));
         };
         const auto exists = [&] { return platform_.Status(archive.path).has_value(); };
         switch (pass_.order) {
@@ -182,8 +185,8 @@ private:
     }
 
     bool PrepareScratchFolder() {
-        if (!dlg_.FolderExists(kScratchFolder)) return dlg_.CreateFolder(kScratchFolder);
-        dlg_.EmptyFolder(kScratchFolder);
+        if (!FolderExists(platform_, kScratchFolder)) return CreateFolder(platform_, kScratchFolder);
+        EmptyFolder(platform_, kScratchFolder);
         return true;
     }
 
@@ -194,13 +197,13 @@ private:
         std::set<std::string> extracted;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
-            dlg_.AppendLog(kActivityLog, kov::StringFormat("ERROR Processing Archive %s\r\n", archive.path.c_str()));
+            log_.Append(StringFormat("ERROR Processing Archive %s\r\n", archive.path.c_str()));
             return extracted;
         }
         for (const std::string& name : MembersOf(pass_, archive)) {
             const int index = zip_.FindMember(name);
             if (index != -1 && zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize))
-                extracted.insert(FoldedName(name));
+                extracted.insert(Folded(name));
         }
         zip_.CloseArchive();
         return extracted;
@@ -210,82 +213,79 @@ private:
     // earlier archive left behind (one that could not be deleted) is not its own.
     void UpdateArchive(const Candidate& archive, const std::set<std::string>& extracted) {
         const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
-        for (const kov::FindEntry& entry : platform_.Find(std::string(kScratchFolder) + "\\*.*")) {
-            if (entry.name == "." || entry.name == ".." || entry.isFolder) continue;
-            if (!extracted.count(FoldedName(entry.name))) continue;
-            const std::string& name = entry.name;
+        for (const std::string& name : FileNames(platform_.Find(std::string(kScratchFolder) + "\\*.*"))) {
+            if (!extracted.count(Folded(name))) continue;
             const std::string path = std::string(kScratchFolder) + "\\" + name;
             ++files;
-            dlg_.AppendLog(kActivityLog, kov::StringFormat(pass_.fileLine, name.c_str()));
-            if ((dlg_.*pass_.processor)(path) != 0) {
-                dlg_.AppendLog(kActivityLog, kov::StringFormat("ERROR Processing File %s\r\n", name.c_str()));
+            log_.Append(StringFormat(pass_.fileLine, name.c_str()));
+            if (Process(path) != 0) {
+                log_.Append(StringFormat("ERROR Processing File %s\r\n", name.c_str()));
                 continue;
             }
             zip_.OpenArchive(archive.path);
             if (!zip_.IsArchiveOpen()) {
-                dlg_.AppendLog(kActivityLog, kov::StringFormat(pass_.openErrorLine, name.c_str(), blamed.c_str()));
+                log_.Append(StringFormat(pass_.openErrorLine, name.c_str(), blamed.c_str()));
                 continue;
             }
             const int index = zip_.FindMember(name);
             if (index != -1) zip_.DeleteMember(index);
-            const bool added = zip_.AddFileAsMember(path, kDefaultCompression, kCopyBufferSize);
+            const bool added = zip_.AddFileAsMember(path, kDefaultCompression);
             const bool written = zip_.CloseArchive();
             if (!added || !written) {
-                dlg_.AppendLog(kActivityLog, kov::StringFormat("ERROR Zip Failed on File: %s to %s\r\n", name.c_str(),
+                log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", name.c_str(),
                                                                blamed.c_str()));
             }
         }
     }
 
-    static std::string FoldedName(const std::string& name) {
-        std::string folded = name;
-        for (char& c : folded) c = kov::FoldCase(c);
-        return folded;
+    int Process(const std::string& path) {
+        switch (pass_.processor) {
+        case Processor::Queue: return ProtectQueueFile(platform_, context_.keys, path);
+        case Processor::ListFile: return ProtectListFile(platform_, path);
+        }
+        return 1;
     }
 
-    CCardCleanDlg& dlg_;
-    kov::Platform& platform_;
-    kov::ZipArchive& zip_;
+    const JobContext& context_;
+    Platform& platform_;
+    ActivityLog& log_;
+    ZipArchive& zip_;
     const ArchiveJob& job_;
     const ArchivePass& pass_;
 };
 
 // The frame of every archive job: its passes between the start and the
 // completion line; the counts reach the run counters once, at the end.
-int RunArchiveJob(CCardCleanDlg& dlg, kov::Platform& platform, const ArchiveJob& job) {
-    dlg.AppendLog(kActivityLog, job.startLine);
-    if (!dlg.FolderExists(job.folder)) {
-        dlg.AppendLog(kActivityLog, job.folderMissingLine);
-        dlg.AppendLog(kActivityLog, kov::StringFormat(job.completeLine, 0, 0));
+int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
+    ActivityLog& log = context.log;
+    log.Append(job.startLine);
+    if (!FolderExists(context.platform, job.folder)) {
+        log.Append(job.folderMissingLine);
+        log.Append(StringFormat(job.completeLine, 0, 0));
         return 1;
     }
-    kov::ZipArchive zip(platform);
+    ZipArchive zip(context.platform);
     int archives = 0;
     int files = 0;
     for (const ArchivePass& pass : job.passes) {
-        ArchivePassRun run(dlg, platform, zip, job, pass);
+        ArchivePassRun run(context, zip, job, pass);
         if (!run.Run()) return 0;
         archives += run.archives;
         files += run.files;
     }
-    if (dlg.FolderExists(kScratchFolder)) dlg.EmptyFolder(kScratchFolder);
-    dlg.AppendLog(kActivityLog, kov::StringFormat(job.completeLine, archives, files));
-    dlg.m_nArchivesProcessed += archives;
-    dlg.m_nFilesProcessed += files;
+    if (FolderExists(context.platform, kScratchFolder)) EmptyFolder(context.platform, kScratchFolder);
+    log.Append(StringFormat(job.completeLine, archives, files));
+    context.counters.archives += archives;
+    context.counters.files += files;
     return 1;
 }
 
 }  // namespace
 
-int CCardCleanDlg::ProcessDDriveJob() { return RunArchiveJob(*this, m_platform, kDDriveJob); }
+int ProcessDDriveJob(const JobContext& context) { return RunArchiveJob(context, kDDriveJob); }
 
-int CCardCleanDlg::ProcessZBackJob() { return RunArchiveJob(*this, m_platform, kZBackJob); }
+int ProcessZBackJob(const JobContext& context) { return RunArchiveJob(context, kZBackJob); }
 
-int CCardCleanDlg::ProcessDDriveChgJob() { return RunArchiveJob(*this, m_platform, kDDriveChgJob); }
+int ProcessDDriveChgJob(const JobContext& context) { return RunArchiveJob(context, kDDriveChgJob); }
 
-void CCardCleanDlg::OnProcessDDrive() {
-    ProcessDDriveJob();
-    ProcessDDriveChgJob();
-}
-
-void CCardCleanDlg::OnProcessZBack() { ProcessZBackJob(); }
+}  // namespace kov

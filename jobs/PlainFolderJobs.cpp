@@ -1,14 +1,20 @@
-#include "app/CardCleanDlg.h"
-#include "platform/StringFormat.h"
+#include "jobs/PlainFolderJobs.h"
 
+#include "log/FolderUtils.h"
+#include "protect/QueueFileProtection.h"
+#include "util/StringFormat.h"
+
+namespace kov {
 namespace {
+
+enum class Processor { Queue, DepositBatch };
 
 // What one plain-folder job does: where it looks, what it hands to which
 // processor, and the words of its log lines.
 struct PlainFolderJob {
     const char* folder;
     const char* pattern;
-    int (CCardCleanDlg::*processor)(std::string);
+    Processor processor;
     const char* startLine;
     const char* folderMissingLine;
     const char* fileLine;      // %s: the file's name
@@ -17,59 +23,65 @@ struct PlainFolderJob {
 };
 
 const PlainFolderJob kBDriveQueJob{
-    "c:\\bdrive", "\\QU*.QUE", &CCardCleanDlg::ProtectQueueFile,
+    "c:\\bdrive", "\\QU*.QUE", Processor::Queue,
     "BDrive QUE File Processing Start: \r\n", "BDrive folder does not exist: \r\n", "Processing File %s \r\n",
     "BDrive QUE Processing Complete: Files: %d\r\n", "ERROR Encryption Failed on File: %s in %s\r\n"};
 
 const PlainFolderJob kDepositsJob{
-    "c:\\pos\\deposits", "\\c*.*", &CCardCleanDlg::RipDepositBatch,
+    "c:\\pos\\deposits", "\\c*.*", Processor::DepositBatch,
     "Deposits Batch File Processing Start: \r\n", "Deposits folder does not exist: \r\n", "Processing File %s\r\n",
     "Deposit Batch File Processing Complete: Files: %d\r\n", "ERROR Rip Failed on File: %s in %s\r\n"};
 
 const PlainFolderJob kRunDirJob{
-    "c:\\rundir", "\\order.QUE", &CCardCleanDlg::ProtectQueueFile,
+    "c:\\rundir", "\\order.QUE", Processor::Queue,
     "RunDir File Processing Start: \r\n", "RunDir folder does not exist: \r\n", "Processing File %s \r\n",
     "RunDir Processing Complete: Files: %d\r\n", "ERROR Encryption Failed on File: %s in %s\r\n"};
 
 const PlainFolderJob kReportJob{
-    "c:\\Report", "\\order*.que", &CCardCleanDlg::ProtectQueueFile,
+    "c:\\Report", "\\order*.que", Processor::Queue,
     "Report File Processing Start: \r\n", "Report folder does not exist: \r\n", "Processing File %s\r\n",
     "Report File Processing Complete: Files: %d\r\n", "ERROR Encryption Failed on File: %s in %s\r\n"};
+
+int Process(const JobContext& context, Processor processor, const std::string& path) {
+    switch (processor) {
+    case Processor::Queue: return ProtectQueueFile(context.platform, context.keys, path);
+    case Processor::DepositBatch: return RipDepositBatch(context.platform, path, context.reportFileError);
+    }
+    return 1;
+}
 
 // Hands every file of the folder that matches the pattern to the processor.
 // Every matching file is counted, also one that fails or has gone; a file
 // error raised by the processor ends the job here, without its complete line.
-void RunPlainFolderJob(CCardCleanDlg& dlg, kov::Platform& platform, const PlainFolderJob& job) {
-    dlg.AppendLog(kActivityLog, job.startLine);
-    if (!dlg.FolderExists(job.folder)) {
-        dlg.AppendLog(kActivityLog, job.folderMissingLine);
-        dlg.AppendLog(kActivityLog, kov::StringFormat(job.completeLine, 0));
+void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
+    ActivityLog& log = context.log;
+    log.Append(job.startLine);
+    if (!FolderExists(context.platform, job.folder)) {
+        log.Append(job.folderMissingLine);
+        log.Append(StringFormat(job.completeLine, 0));
         return;
     }
     int count = 0;
-    for (const kov::FindEntry& entry : platform.Find(std::string(job.folder) + job.pattern)) {
-        if (entry.name == "." || entry.name == ".." || entry.isFolder) continue;
+    for (const std::string& name : FileNames(context.platform.Find(std::string(job.folder) + job.pattern))) {
         ++count;
-        const std::string path = std::string(job.folder) + "\\" + entry.name;
-        if (!platform.Status(path)) continue;
-        dlg.AppendLog(kActivityLog, kov::StringFormat(job.fileLine, entry.name.c_str()));
-        if ((dlg.*job.processor)(path) != 0)
-            dlg.AppendLog(kActivityLog, kov::StringFormat(job.errorLine, entry.name.c_str(), path.c_str()));
+        const std::string path = std::string(job.folder) + "\\" + name;
+        if (!context.platform.Status(path)) continue;
+        log.Append(StringFormat(job.fileLine, name.c_str()));
+        if (Process(context, job.processor, path) != 0)
+            log.Append(StringFormat(job.errorLine, name.c_str(), path.c_str()));
     }
-    dlg.AppendLog(kActivityLog, kov::StringFormat(job.completeLine, count));
-    dlg.m_nFilesProcessed += count;
+    log.Append(StringFormat(job.completeLine, count));
+    context.counters.files += count;
 }
 
 }  // namespace
 
-void CCardCleanDlg::ProcessBDriveQueJob() { RunPlainFolderJob(*this, m_platform, kBDriveQueJob); }
+void ProcessBDriveQueJob(const JobContext& context) { RunPlainFolderJob(context, kBDriveQueJob); }
 
-void CCardCleanDlg::ProcessDepositsJob() { RunPlainFolderJob(*this, m_platform, kDepositsJob); }
+void ProcessDepositsJob(const JobContext& context) { RunPlainFolderJob(context, kDepositsJob); }
 
-void CCardCleanDlg::ProcessRunDirJob() { RunPlainFolderJob(*this, m_platform, kRunDirJob); }
+void ProcessRunDirJob(const JobContext& context) { RunPlainFolderJob(context, kRunDirJob); }
 
-void CCardCleanDlg::ProcessReportJob() { RunPlainFolderJob(*this, m_platform, kReportJob); }
+void ProcessReportJob(const JobContext& context) { RunPlainFolderJob(context, kReportJob); }
 
-void CCardCleanDlg::OnProcessQues() { ProcessBDriveQueJob(); }
-
-void CCardCleanDlg::OnProcessBatches() { ProcessDepositsJob(); }
+}  // namespace kov

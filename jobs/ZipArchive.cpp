@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/FileError.h"
-#include "platform/NameCompare.h"
+#include "jobs/ZipFileSource.h"
+#include "util/FileError.h"
+#include "util/NameCompare.h"
 
 namespace kov {
 namespace {
@@ -55,11 +56,15 @@ void ZipArchive::OpenArchive(const std::string& path) {
     if (archive_) CloseArchive();
     const auto status = platform_.Status(path);
     if (!status || status->isFolder || status->readOnly) return;
-    hold_ = platform_.OpenRead(path);
-    if (!hold_) return;
-    int error = 0;
-    archive_ = zip_open(platform_.HostPath(path).c_str(), 0, &error);
-    if (!archive_) hold_.reset();
+    auto file = platform_.OpenRead(path);
+    if (!file) return;
+    zip_error_t error;
+    zip_error_init(&error);
+    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(file), path, &error)) {
+        archive_ = zip_open_from_source(source, 0, &error);
+        if (!archive_) zip_source_free(source);
+    }
+    zip_error_fini(&error);
     updateFailed_ = false;
 }
 
@@ -109,25 +114,11 @@ bool ZipArchive::DeleteMember(int index) {
     return archive_ && index >= 0 && zip_delete(archive_, static_cast<zip_uint64_t>(index)) == 0;
 }
 
-bool ZipArchive::AddFileAsMember(const std::string& path, int level, int bufferSize) {
+bool ZipArchive::AddFileAsMember(const std::string& path, int level) {
     if (!archive_) return false;
-    auto data = std::make_unique<std::string>();
     const auto status = platform_.Status(path);
     auto in = platform_.OpenRead(path);
-    if (!status || !in) {
-        updateFailed_ = true;
-        return false;
-    }
-    try {
-        std::vector<char> buffer(static_cast<std::size_t>(std::max(bufferSize, 1)));
-        while (const std::size_t got = in->Read(buffer.data(), buffer.size())) data->append(buffer.data(), got);
-        in->Close();
-    } catch (const FileError&) {
-        updateFailed_ = true;
-        return false;
-    }
-
-    zip_source_t* source = zip_source_buffer(archive_, data->data(), data->size(), 0);
+    zip_source_t* source = status && in ? MakeZipFileSource(platform_, std::move(in), "", zip_get_error(archive_)) : nullptr;
     if (!source) {
         updateFailed_ = true;
         return false;
@@ -138,7 +129,6 @@ bool ZipArchive::AddFileAsMember(const std::string& path, int level, int bufferS
         updateFailed_ = true;
         return false;
     }
-    addedData_.push_back(std::move(data));
     const auto index = static_cast<zip_uint64_t>(added);
     const zip_uint32_t deflateLevel = level < 0 ? kZlibDefaultLevel : static_cast<zip_uint32_t>(level);
     const bool set = zip_set_file_compression(archive_, index, ZIP_CM_DEFLATE, deflateLevel) == 0 &&
@@ -160,8 +150,6 @@ bool ZipArchive::CloseArchive() {
         zip_discard(archive_);
     }
     archive_ = nullptr;
-    addedData_.clear();
-    hold_.reset();
     updateFailed_ = false;
     return written;
 }

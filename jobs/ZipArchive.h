@@ -1,8 +1,6 @@
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/Platform.h"
 
@@ -11,10 +9,11 @@ struct zip;
 namespace kov {
 
 // One ZIP archive opened for update, with the operations the archive jobs
-// need. While it is open the archive file is held without sharing, so another
-// program can neither write it nor have it open; a change is written to a new
-// file that takes the archive's place on CloseArchive, so a failure leaves the
-// archive as it was.
+// need. Every file is read and written through the platform. While it is open
+// the archive file is held without sharing, so another program can neither
+// write it nor have it open; a change is written to a work copy that takes
+// the archive's place on CloseArchive, so a failure leaves the archive as it
+// was.
 class ZipArchive {
 public:
     explicit ZipArchive(Platform& platform);
@@ -36,9 +35,10 @@ public:
     bool DeleteMember(int index);
     // Appends the file, deflated at level (-1: the default), as the member
     // named by its path without the drive (c:\PCITEMP\a.que -> PCITEMP/a.que),
-    // with its last-write time. On FALSE the whole pending update is dropped
+    // with its last-write time. The file is held and read when the archive
+    // closes, a piece at a time. On FALSE the whole pending update is dropped
     // when the archive closes, so a member deleted before stays in place.
-    bool AddFileAsMember(const std::string& path, int level, int bufferSize);
+    bool AddFileAsMember(const std::string& path, int level);
     // Writes the pending changes, if any, and closes. FALSE when a change
     // could not be written; the archive then keeps its previous content.
     bool CloseArchive();
@@ -46,8 +46,6 @@ public:
 private:
     Platform& platform_;
     zip* archive_ = nullptr;
-    std::unique_ptr<File> hold_;
-    std::vector<std::unique_ptr<std::string>> addedData_;
     bool updateFailed_ = false;
 };
 

@@ -1,22 +1,21 @@
-#include "app/CardCleanDlg.h"
+#include "log/FolderUtils.h"
 
-bool CCardCleanDlg::FolderExists(std::string path) {
-    const auto status = m_platform.Status(path);
+namespace kov {
+
+bool FolderExists(Platform& platform, const std::string& path) {
+    const auto status = platform.Status(path);
     return status && status->isFolder;
 }
 
-bool CCardCleanDlg::CreateFolder(std::string path) {
-    if (FolderExists(path)) return true;
-    return m_platform.CreateFolder(path);
+bool CreateFolder(Platform& platform, const std::string& path) {
+    if (FolderExists(platform, path)) return true;
+    return platform.CreateFolder(path);
 }
 
-// Deletes every file directly in the folder; sub-folders and files that
-// cannot be deleted (read-only, held open) stay.
-bool CCardCleanDlg::EmptyFolder(std::string path) {
-    if (!FolderExists(path)) return false;
-    for (const kov::FindEntry& entry : m_platform.Find(path + "\\*.*")) {
-        if (entry.name == "." || entry.name == ".." || entry.isFolder) continue;
-        m_platform.DeleteFile(path + "\\" + entry.name);
-    }
+bool EmptyFolder(Platform& platform, const std::string& path) {
+    if (!FolderExists(platform, path)) return false;
+    for (const std::string& name : FileNames(platform.Find(path + "\\*.*"))) platform.DeleteFile(path + "\\" + name);
     return true;
 }
+
+}  // namespace kov

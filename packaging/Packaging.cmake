@@ -1,6 +1,11 @@
 # Installation and the Debian package. After a build:
 #   cmake --install build                                  into CMAKE_INSTALL_PREFIX
 #   cpack --config build/CPackConfig.cmake -B build/package  kov-pci-util_<version>_<arch>.deb
+
+# The Debian package and the systemd units are for the Linux build only.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
 include(GNUInstallDirs)
 
 set(KOV_PACKAGE_NAME kov-pci-util)

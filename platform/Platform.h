@@ -7,24 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/File.h"
+
 namespace kov {
-
-// An open file. Read, Write and Close raise FileError; a file that is
-// destroyed without Close is closed quietly.
-class File {
-public:
-    virtual ~File() = default;
-
-    // Reads up to size bytes; returns 0 at the end of the file.
-    virtual std::size_t Read(void* buffer, std::size_t size) = 0;
-    virtual void Write(const void* data, std::size_t size) = 0;
-    virtual void SeekToEnd() = 0;
-    // Forces what was written onto the disk.
-    virtual void Sync() = 0;
-    virtual void Close() = 0;
-    // The drive-letter path the file was opened with, for error messages.
-    virtual const std::string& Path() const = 0;
-};
 
 struct FileStatus {
     bool isFolder = false;
@@ -36,6 +21,17 @@ struct FindEntry {
     std::string name;
     bool isFolder = false;
 };
+
+// The "." and ".." entries a folder listing holds.
+inline bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
+
+// The names of the files among entries, without folders and dot entries.
+inline std::vector<std::string> FileNames(const std::vector<FindEntry>& entries) {
+    std::vector<std::string> names;
+    for (const FindEntry& entry : entries)
+        if (!entry.isFolder && !IsDotName(entry.name)) names.push_back(entry.name);
+    return names;
+}
 
 // Tells folders apart whatever path leads to them, through links too.
 struct FolderId {
@@ -69,7 +65,8 @@ public:
     // Exclusive create-always for writing: an existing file is truncated
     // once the lock is held; null on failure.
     virtual std::unique_ptr<File> CreateWrite(const std::string& path) = 0;
-    // Exclusive open for appending, creating the file but not its folder.
+    // Exclusive open for appending, creating the file but not its folder;
+    // every write goes to the end of the file.
     virtual std::unique_ptr<File> OpenAppend(const std::string& path) = 0;
 
     virtual std::optional<FileStatus> Status(const std::string& path) = 0;
@@ -86,20 +83,12 @@ public:
     virtual bool CreateFolder(const std::string& path) = 0;  // one level
     virtual bool RemoveFolder(const std::string& path) = 0;  // empty folders only
     virtual bool DeleteFile(const std::string& path) = 0;
-    // Raise FileError on failure.
-    virtual void Rename(const std::string& from, const std::string& to) = 0;
-    // Puts workCopy in the place of target in one step, after flushing it to
-    // disk, keeping the target's permission bits. A read-only target is
+    // Puts workCopy, which its writer has synced, in the place of target in
+    // one step, keeping the target's permission bits. A read-only target is
     // refused with FileError and both files stay as they are.
     virtual void Replace(const std::string& workCopy, const std::string& target) = 0;
-    // Marks a file writable (clears the read-only attribute).
-    virtual bool MakeWritable(const std::string& path) = 0;
 
     virtual std::vector<DriveRoot> Drives() = 0;
-
-    // The host path behind a drive-letter path, for libraries that open files
-    // by name themselves (the ZIP kit).
-    virtual std::string HostPath(const std::string& path) = 0;
 
     virtual LocalTime Now() = 0;
     virtual void Sleep(int milliseconds) = 0;

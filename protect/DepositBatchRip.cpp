@@ -1,10 +1,11 @@
+#include "protect/DepositBatchRip.h"
+
 #include <optional>
 
-#include "app/CardCleanDlg.h"
-#include "platform/BufferedReader.h"
-#include "platform/FileError.h"
 #include "protect/WorkCopy.h"
+#include "util/BufferedReader.h"
 
+namespace kov {
 namespace {
 
 bool IsBlank(const std::string& line) {
@@ -13,18 +14,13 @@ bool IsBlank(const std::string& line) {
 
 }  // namespace
 
-// Strips a deposit batch file to its first two and its last non-blank lines,
-// dropping the detail lines (and any card data in them) and the blank lines.
-// Returns 0, or 1 when the file cannot be opened, the work copy cannot be
-// made, or the file cannot be read to its end: a file read only in part is
-// never replaced, since its closing line would be lost.
-int CCardCleanDlg::RipDepositBatch(std::string path) {
-    const auto source = m_platform.OpenRead(path);
+int RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError) {
+    const auto source = platform.OpenRead(path);
     if (!source) return 1;
-    kov::WorkCopy work(m_platform, path);
+    WorkCopy work(platform, path);
     if (!work.IsOpen()) return 1;
 
-    kov::BufferedReader reader(*source);
+    BufferedReader reader(*source);
     int headerLines = 0;
     std::optional<std::string> closingLine;
     std::string line;
@@ -38,8 +34,8 @@ int CCardCleanDlg::RipDepositBatch(std::string path) {
                 closingLine = std::move(line);
             }
         }
-    } catch (const kov::FileError& error) {
-        ui::ReportFileError(error);
+    } catch (const FileError& error) {
+        reportReadError(error);
         return 1;
     }
     if (closingLine) work.Writer().WriteLine(*closingLine);
@@ -48,3 +44,5 @@ int CCardCleanDlg::RipDepositBatch(std::string path) {
     work.ReplaceFile();
     return 0;
 }
+
+}  // namespace kov

@@ -1,7 +1,9 @@
-#include "app/CardCleanDlg.h"
-#include "platform/BufferedReader.h"
-#include "protect/WorkCopy.h"
+#include "protect/ListFileProtection.h"
 
+#include "protect/WorkCopy.h"
+#include "util/BufferedReader.h"
+
+namespace kov {
 namespace {
 
 constexpr std::size_t kMinimumDetailLength = 66;
@@ -14,17 +16,13 @@ bool IsDetailLine(const std::string& line) {
 
 }  // namespace
 
-// Masks characters 53 to 59 of every detail line of a list report (longer
-// than 65 characters, starting with a digit) with 'x', copying every other
-// line; every line is written with CR LF. Returns 0, 1 when the file cannot
-// be opened, 2 when the work copy cannot be made.
-int CCardCleanDlg::ProtectListFile(std::string path) {
-    const auto source = m_platform.OpenRead(path);
+int ProtectListFile(Platform& platform, const std::string& path) {
+    const auto source = platform.OpenRead(path);
     if (!source) return 1;
-    kov::WorkCopy work(m_platform, path);
+    WorkCopy work(platform, path);
     if (!work.IsOpen()) return 2;
 
-    kov::BufferedReader reader(*source);
+    BufferedReader reader(*source);
     std::string line;
     while (reader.ReadLine(line)) {
         if (IsDetailLine(line)) line.replace(kMaskStart, kMaskWidth, kMaskWidth, 'x');
@@ -35,3 +33,5 @@ int CCardCleanDlg::ProtectListFile(std::string path) {
     work.ReplaceFile();
     return 0;
 }
+
+}  // namespace kov

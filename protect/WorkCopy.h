@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/BufferedWriter.h"
+#include "util/BufferedWriter.h"
 #include "platform/Platform.h"
 
 namespace kov {

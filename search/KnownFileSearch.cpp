@@ -1,11 +1,11 @@
 // The SEARCH command: walks every listed drive for files of known POS names.
 
+#include "search/KnownFileSearch.h"
+
 #include <algorithm>
-#include <string>
 #include <string_view>
 
-#include "app/CardCleanDlg.h"
-
+namespace kov {
 namespace {
 
 struct KnownFile {
@@ -22,37 +22,35 @@ const KnownFile s_knownFiles[] = {
     {"CHG*.zip", "0"},       {"back-*.zip", "0"},     {"rept-*.zip", "0"},
 };
 
-bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
-
 }  // namespace
 
-std::string CCardCleanDlg::AddTrailingSlash(const std::string& path, int bForwardSlash) {
+std::string KnownFileSearch::AddTrailingSlash(const std::string& path, int bForwardSlash) {
     if (path.empty() || path.back() == '\\' || path.back() == '/') return path;
     return path + (bForwardSlash ? '/' : '\\');
 }
 
-void CCardCleanDlg::OnSearch() {
-    m_listFound.ResetContent();
-    m_listFound.Invalidate();
-    m_listFound.UpdateWindow();
+void KnownFileSearch::Search() {
+    lists_.FoundList().ResetContent();
+    lists_.FoundList().Invalidate();
+    lists_.FoundList().UpdateWindow();
 
-    m_editFilesFound.SetWindowText(" ");
-    m_editFilesFound.UpdateWindow();
+    lists_.FilesFoundField().SetWindowText(" ");
+    lists_.FilesFoundField().UpdateWindow();
 
-    m_nFilesFound = 0;
-    m_nFoldersSearched = 0;
-    m_searchAncestry.clear();
+    filesFound = 0;
+    foldersSearched = 0;
+    ancestry_.clear();
 
-    for (int i = 0; i < m_listDrives.GetCount(); ++i) {
-        m_editStatus.SetWindowText("Searching...");
-        m_searchRequest.strFolder = m_listDrives.GetText(i).substr(0, 2);
-        m_searchRequest.bRecurse = 1;
-        SearchFolder(m_searchRequest);
+    for (int i = 0; i < lists_.DriveList().GetCount(); ++i) {
+        lists_.StatusField().SetWindowText("Searching...");
+        searchRequest.strFolder = lists_.DriveList().GetText(i).substr(0, 2);
+        searchRequest.bRecurse = 1;
+        SearchFolder(searchRequest);
     }
-    m_editStatus.SetWindowText("Search Complete");
+    lists_.StatusField().SetWindowText("Search Complete");
 }
 
-int CCardCleanDlg::SearchFolder(SEARCHREQUEST& request) {
+int KnownFileSearch::SearchFolder(SEARCHREQUEST& request) {
     request.strFolder = AddTrailingSlash(request.strFolder, 0);
     const std::string folder = request.strFolder;
 
@@ -60,44 +58,46 @@ int CCardCleanDlg::SearchFolder(SEARCHREQUEST& request) {
     // already inside would make it run for ever: such a folder is not entered.
     // Each subfolder is remembered on the way in below; the folder a search
     // starts from is remembered here.
-    const bool startsSearch = m_searchAncestry.empty();
-    if (startsSearch) m_searchAncestry.push_back(m_platform.FolderIdentity(folder));
+    const bool startsSearch = ancestry_.empty();
+    if (startsSearch) ancestry_.push_back(platform_.FolderIdentity(folder));
 
     if (request.bRecurse) {
-        m_editStatus.SetWindowText("Searching Folder " + folder);
-        m_editStatus.UpdateWindow();
+        lists_.StatusField().SetWindowText("Searching Folder " + folder);
+        lists_.StatusField().UpdateWindow();
 
-        for (const kov::FindEntry& entry : m_platform.Find(folder + "*.*")) {
-            if (IsDotEntry(entry.name) || !entry.isFolder) continue;
+        for (const FindEntry& entry : platform_.Find(folder + "*.*")) {
+            if (IsDotName(entry.name) || !entry.isFolder) continue;
             SEARCHREQUEST child{folder + entry.name, request.bRecurse};
-            const auto identity = m_platform.FolderIdentity(child.strFolder);
-            if (identity && std::find(m_searchAncestry.begin(), m_searchAncestry.end(), identity) !=
-                                m_searchAncestry.end())
+            const auto identity = platform_.FolderIdentity(child.strFolder);
+            if (identity && std::find(ancestry_.begin(), ancestry_.end(), identity) !=
+                                ancestry_.end())
                 continue;
 
-            m_editFoldersSearched.SetWindowText(std::to_string(m_nFoldersSearched));
-            ++m_nFoldersSearched;
-            m_editFoldersSearched.UpdateWindow();
-            m_searchAncestry.push_back(identity);
+            lists_.FoldersSearchedField().SetWindowText(std::to_string(foldersSearched));
+            ++foldersSearched;
+            lists_.FoldersSearchedField().UpdateWindow();
+            ancestry_.push_back(identity);
             SearchFolder(child);
-            m_searchAncestry.pop_back();
+            ancestry_.pop_back();
         }
     }
 
     for (const KnownFile& row : s_knownFiles) {
         if (std::string_view(row.code) == "0") continue;
-        for (const kov::FindEntry& entry : m_platform.Find(folder + row.pattern)) {
-            if (IsDotEntry(entry.name)) continue;
-            m_listFound.AddString(folder + entry.name);
-            ++m_nFilesFound;
-            m_editFilesFound.SetWindowText(std::to_string(m_nFilesFound));
-            m_editFilesFound.Invalidate();
-            m_listFound.Invalidate();
-            m_editFilesFound.UpdateWindow();
-            m_listFound.UpdateWindow();
+        for (const FindEntry& entry : platform_.Find(folder + row.pattern)) {
+            if (IsDotName(entry.name)) continue;
+            lists_.FoundList().AddString(folder + entry.name);
+            ++filesFound;
+            lists_.FilesFoundField().SetWindowText(std::to_string(filesFound));
+            lists_.FilesFoundField().Invalidate();
+            lists_.FoundList().Invalidate();
+            lists_.FilesFoundField().UpdateWindow();
+            lists_.FoundList().UpdateWindow();
         }
     }
 
-    if (startsSearch) m_searchAncestry.pop_back();
+    if (startsSearch) ancestry_.pop_back();
     return 1;
 }
+
+}  // namespace kov

@@ -1,10 +1,8 @@
-// The found and to-process lists and the four buttons that move files
-// between them.
+#include "search/SelectionLists.h"
 
 #include <string>
 
-#include "app/CardCleanDlg.h"
-
+namespace kov {
 namespace {
 
 // Deletes from source every item that begins with the text of an item of
@@ -25,32 +23,34 @@ void ShowCount(ui::Edit& field, const ui::ListBox& list) {
 
 }  // namespace
 
-void CCardCleanDlg::OnMoveToProcess() {
-    if (m_listFound.GetSelCount() <= 0) return;
-    for (const int index : m_listFound.GetSelItems()) m_listToProcess.AddString(m_listFound.GetText(index));
-    ShowCount(m_editFilesRemaining, m_listToProcess);
-    Purge(m_listFound, m_listToProcess);
+void MoveToProcess(SearchLists& lists) {
+    if (lists.FoundList().GetSelCount() <= 0) return;
+    for (const int index : lists.FoundList().GetSelItems()) lists.ToProcessList().AddString(lists.FoundList().GetText(index));
+    ShowCount(lists.FilesRemainingField(), lists.ToProcessList());
+    Purge(lists.FoundList(), lists.ToProcessList());
 }
 
-void CCardCleanDlg::OnMoveToFound() {
-    if (m_listToProcess.GetSelCount() <= 0) return;
-    for (const int index : m_listToProcess.GetSelItems()) m_listFound.AddString(m_listToProcess.GetText(index));
-    Purge(m_listToProcess, m_listFound);
-    ShowCount(m_editFilesRemaining, m_listToProcess);
+void MoveToFound(SearchLists& lists) {
+    if (lists.ToProcessList().GetSelCount() <= 0) return;
+    for (const int index : lists.ToProcessList().GetSelItems()) lists.FoundList().AddString(lists.ToProcessList().GetText(index));
+    Purge(lists.ToProcessList(), lists.FoundList());
+    ShowCount(lists.FilesRemainingField(), lists.ToProcessList());
 }
 
-void CCardCleanDlg::OnAddAll() {
-    const int count = m_listFound.GetCount();
+void AddAll(SearchLists& lists) {
+    const int count = lists.FoundList().GetCount();
     if (count == 0) return;
-    for (int i = 0; i < count; ++i) m_listToProcess.AddString(m_listFound.GetText(i));
-    ShowCount(m_editFilesRemaining, m_listToProcess);
-    Purge(m_listFound, m_listToProcess);
+    for (int i = 0; i < count; ++i) lists.ToProcessList().AddString(lists.FoundList().GetText(i));
+    ShowCount(lists.FilesRemainingField(), lists.ToProcessList());
+    Purge(lists.FoundList(), lists.ToProcessList());
 }
 
-void CCardCleanDlg::OnRemoveAll() {
-    const int count = m_listToProcess.GetCount();
+void RemoveAll(SearchLists& lists) {
+    const int count = lists.ToProcessList().GetCount();
     if (count == 0) return;
-    for (int i = 0; i < count; ++i) m_listFound.AddString(m_listToProcess.GetText(i));
-    Purge(m_listToProcess, m_listFound);
-    ShowCount(m_editFilesRemaining, m_listToProcess);
+    for (int i = 0; i < count; ++i) lists.FoundList().AddString(lists.ToProcessList().GetText(i));
+    Purge(lists.ToProcessList(), lists.FoundList());
+    ShowCount(lists.FilesRemainingField(), lists.ToProcessList());
 }
+
+}  // namespace kov

@@ -9,8 +9,9 @@
 #include "app/PasswordHash.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
-#include "platform/posix/HostFiles.h"
-#include "platform/posix/Terminal.h"
+#include "util/NameCompare.h"
+#include "platform/HostFiles.h"
+#include "platform/Terminal.h"
 
 namespace {
 
@@ -62,9 +63,9 @@ int MapDrive(const std::string& path, kov::SettingsFile file, const std::string&
         return Fail("the drive is one letter, A to Z");
     if (folder.empty() || folder[0] != '/' || !kov::HostFolderExists(folder))
         return Fail(folder + " is not an existing absolute folder");
-    file.Set("drives", std::string(1, static_cast<char>(std::toupper(letter[0]))), folder);
+    file.Set("drives", std::string(1, kov::UpperCase(letter[0])), folder);
     kov::WritePrivateFile(path, file.Format());
-    std::cout << "drive " << static_cast<char>(std::toupper(letter[0])) << ": is " << folder << "\n";
+    std::cout << "drive " << kov::UpperCase(letter[0]) << ": is " << folder << "\n";
     return 0;
 }
 

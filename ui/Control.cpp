@@ -1,6 +1,6 @@
 #include "ui/Control.h"
 
-#include "platform/WipeSecret.h"
+#include "util/WipeSecret.h"
 
 namespace ui {
 

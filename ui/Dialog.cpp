@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/FileError.h"
+#include "util/FileError.h"
 #include "ui/Animation.h"
 
 namespace ui {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/NameCompare.h"
+#include "util/NameCompare.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/HostFiles.h"
+#include "platform/HostFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +16,8 @@ std::runtime_error Failure(const std::string& what, const std::string& path, int
 }
 
 }  // namespace
+
+std::string DefaultSettingsPath() { return "/etc/kov_pci_util/settings.ini"; }
 
 std::string ReadPrivateFile(const std::string& hostPath) {
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);

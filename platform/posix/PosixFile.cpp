@@ -1,11 +1,11 @@
 #include "platform/posix/PosixFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
-#include "platform/FileError.h"
+#include "platform/posix/SystemError.h"
 
 namespace kov {
 
@@ -15,9 +15,7 @@ PosixFile::~PosixFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void PosixFile::Fail(int err) const {
-    throw FileError(FileError::CauseFromErrno(err), path_, std::strerror(err));
-}
+void PosixFile::Fail(int err) const { throw FileErrorFromErrno(err, path_); }
 
 std::size_t PosixFile::Read(void* buffer, std::size_t size) {
     for (;;) {
@@ -40,8 +38,14 @@ void PosixFile::Write(const void* data, std::size_t size) {
     }
 }
 
-void PosixFile::SeekToEnd() {
-    if (::lseek(fd_, 0, SEEK_END) < 0) Fail(errno);
+void PosixFile::Seek(std::int64_t offset) {
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) Fail(errno);
+}
+
+std::int64_t PosixFile::Size() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) Fail(errno);
+    return static_cast<std::int64_t>(st.st_size);
 }
 
 void PosixFile::Sync() {

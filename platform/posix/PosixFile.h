@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/File.h"
 
 namespace kov {
 
@@ -12,7 +12,8 @@ public:
 
     std::size_t Read(void* buffer, std::size_t size) override;
     void Write(const void* data, std::size_t size) override;
-    void SeekToEnd() override;
+    void Seek(std::int64_t offset) override;
+    std::int64_t Size() override;
     void Sync() override;
     void Close() override;
     const std::string& Path() const override { return path_; }

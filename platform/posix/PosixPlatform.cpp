@@ -13,10 +13,11 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/FileError.h"
-#include "platform/NameCompare.h"
-#include "platform/Wildcard.h"
+#include "util/NameCompare.h"
+#include "util/Wildcard.h"
+#include "platform/posix/HostPathResolver.h"
 #include "platform/posix/PosixFile.h"
+#include "platform/posix/SystemError.h"
 
 namespace kov {
 namespace {
@@ -65,7 +66,7 @@ void WriteAll(int fd, const std::string& text) {
 PosixPlatform::PosixPlatform(DriveMap drives) : drives_(std::move(drives)) {}
 
 std::unique_ptr<File> PosixPlatform::OpenLocked(const std::string& path, int flags, bool truncate) {
-    const auto host = drives_.Resolve(path);
+    const auto host = Resolve(path);
     if (!host) return nullptr;
     if ((flags & O_ACCMODE) != O_RDONLY) {
         // Windows refuses to write a read-only file, even to its administrator.
@@ -92,11 +93,11 @@ std::unique_ptr<File> PosixPlatform::CreateWrite(const std::string& path) {
 }
 
 std::unique_ptr<File> PosixPlatform::OpenAppend(const std::string& path) {
-    return OpenLocked(path, O_RDWR | O_CREAT, false);
+    return OpenLocked(path, O_WRONLY | O_CREAT | O_APPEND, false);
 }
 
 std::optional<FileStatus> PosixPlatform::Status(const std::string& path) {
-    const auto host = drives_.Resolve(path);
+    const auto host = Resolve(path);
     struct stat st {};
     if (!host || ::stat(host->c_str(), &st) != 0) return std::nullopt;
     return FileStatus{S_ISDIR(st.st_mode), IsReadOnlyMode(st.st_mode), static_cast<std::int64_t>(st.st_mtime)};
@@ -106,7 +107,7 @@ std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
     const auto cut = patternPath.find_last_of("\\/");
     if (cut == std::string::npos) return {};
     const std::string pattern = patternPath.substr(cut + 1);
-    const auto host = drives_.Resolve(patternPath.substr(0, cut + 1));
+    const auto host = Resolve(patternPath.substr(0, cut + 1));
     if (!host) return {};
 
     std::vector<FindEntry> entries;
@@ -124,24 +125,24 @@ std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
 }
 
 std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
-    const auto host = drives_.Resolve(path);
+    const auto host = Resolve(path);
     struct stat st {};
     if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
     return FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 bool PosixPlatform::CreateFolder(const std::string& path) {
-    const auto host = drives_.Resolve(path);
+    const auto host = Resolve(path);
     return host && ::mkdir(host->c_str(), 0755) == 0;
 }
 
 bool PosixPlatform::RemoveFolder(const std::string& path) {
-    const auto host = drives_.Resolve(path);
+    const auto host = Resolve(path);
     return host && ::rmdir(host->c_str()) == 0;
 }
 
 bool PosixPlatform::DeleteFile(const std::string& path) {
-    const auto host = drives_.Resolve(path);
+    const auto host = Resolve(path);
     struct stat st {};
     if (!host || ::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     // Windows keeps read-only files and files another program holds open.
@@ -149,20 +150,9 @@ bool PosixPlatform::DeleteFile(const std::string& path) {
     return ::unlink(host->c_str()) == 0;
 }
 
-void PosixPlatform::Rename(const std::string& from, const std::string& to) {
-    const auto hostFrom = drives_.Resolve(from);
-    const auto hostTo = drives_.Resolve(to);
-    if (!hostFrom || !hostTo) throw FileError(FileError::Cause::NotFound, from);
-    if (::renameat2(AT_FDCWD, hostFrom->c_str(), AT_FDCWD, hostTo->c_str(), RENAME_NOREPLACE) != 0) {
-        const int err = errno;
-        throw FileError(err == EEXIST ? FileError::Cause::AccessDenied : FileError::CauseFromErrno(err), from,
-                        std::strerror(err));
-    }
-}
-
 void PosixPlatform::Replace(const std::string& workCopy, const std::string& target) {
-    const auto hostWork = drives_.Resolve(workCopy);
-    const auto hostTarget = drives_.Resolve(target);
+    const auto hostWork = Resolve(workCopy);
+    const auto hostTarget = Resolve(target);
     if (!hostWork || !hostTarget) throw FileError(FileError::Cause::NotFound, target);
 
     struct stat targetStat {};
@@ -170,27 +160,11 @@ void PosixPlatform::Replace(const std::string& workCopy, const std::string& targ
     if (targetExists && IsReadOnlyMode(targetStat.st_mode))
         throw FileError(FileError::Cause::AccessDenied, target, "the file is read-only");
 
-    const int fd = ::open(hostWork->c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        throw FileError(FileError::CauseFromErrno(err), workCopy, std::strerror(err));
-    }
-    const bool synced = ::fsync(fd) == 0 && (!targetExists || ::fchmod(fd, targetStat.st_mode & 07777) == 0);
-    const int syncErr = errno;
-    ::close(fd);
-    if (!synced) throw FileError(FileError::CauseFromErrno(syncErr), workCopy, std::strerror(syncErr));
+    if (targetExists && ::chmod(hostWork->c_str(), targetStat.st_mode & 07777) != 0)
+        throw FileErrorFromErrno(errno, workCopy);
 
-    if (::rename(hostWork->c_str(), hostTarget->c_str()) != 0) {
-        const int err = errno;
-        throw FileError(FileError::CauseFromErrno(err), target, std::strerror(err));
-    }
+    if (::rename(hostWork->c_str(), hostTarget->c_str()) != 0) throw FileErrorFromErrno(errno, target);
     SyncFolderOf(*hostTarget);
-}
-
-bool PosixPlatform::MakeWritable(const std::string& path) {
-    const auto host = drives_.Resolve(path);
-    struct stat st {};
-    return host && ::stat(host->c_str(), &st) == 0 && ::chmod(host->c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
 std::vector<DriveRoot> PosixPlatform::Drives() {
@@ -199,7 +173,9 @@ std::vector<DriveRoot> PosixPlatform::Drives() {
     return roots;
 }
 
-std::string PosixPlatform::HostPath(const std::string& path) { return drives_.Resolve(path).value_or(std::string()); }
+std::optional<std::string> PosixPlatform::Resolve(const std::string& path) const { return ResolveHostPath(drives_, path); }
+
+std::string PosixPlatform::HostPath(const std::string& path) const { return Resolve(path).value_or(std::string()); }
 
 LocalTime PosixPlatform::Now() {
     const std::time_t now = std::time(nullptr);
@@ -218,5 +194,7 @@ void PosixPlatform::WriteOutput(const std::string& text) { WriteAll(STDOUT_FILEN
 void PosixPlatform::WriteErrorOutput(const std::string& text) { WriteAll(STDERR_FILENO, text); }
 
 bool PosixPlatform::ErrorOutputIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+std::unique_ptr<Platform> MakeHostPlatform(const DriveMap& drives) { return std::make_unique<PosixPlatform>(drives); }
 
 }  // namespace kov

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/DriveMap.h"
+#include "platform/HostPlatform.h"
 #include "platform/Platform.h"
 
 namespace kov {
@@ -21,18 +24,19 @@ public:
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
-    void Rename(const std::string& from, const std::string& to) override;
     void Replace(const std::string& workCopy, const std::string& target) override;
-    bool MakeWritable(const std::string& path) override;
     std::vector<DriveRoot> Drives() override;
-    std::string HostPath(const std::string& path) override;
     LocalTime Now() override;
     void Sleep(int milliseconds) override;
     void WriteOutput(const std::string& text) override;
     void WriteErrorOutput(const std::string& text) override;
     bool ErrorOutputIsTerminal() override;
 
+    // The host path behind a drive-letter path; empty when it has none.
+    std::string HostPath(const std::string& path) const;
+
 private:
+    std::optional<std::string> Resolve(const std::string& path) const;
     std::unique_ptr<File> OpenLocked(const std::string& path, int flags, bool truncate);
 
     DriveMap drives_;

@@ -1,4 +1,4 @@
-#include "platform/posix/Terminal.h"
+#include "platform/Terminal.h"
 
 #include <termios.h>
 #include <unistd.h>

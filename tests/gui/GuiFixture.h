@@ -11,7 +11,7 @@
 #include "tests/support/FaultyPlatform.h"
 #include "tests/support/TempDrive.h"
 #include "ui/wx/WxRenderer.h"
-#include "ui/wx/WxRobot.h"
+#include "ui/wx/testing/WxRobot.h"
 
 namespace kovtest {
 

@@ -1,7 +1,9 @@
 #include "tests/support/FaultyPlatform.h"
 
-#include "platform/FileError.h"
-#include "platform/NameCompare.h"
+#include <filesystem>
+
+#include "util/FileError.h"
+#include "util/NameCompare.h"
 
 namespace kovtest {
 namespace {
@@ -11,16 +13,23 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+}  // namespace
+
 class FaultyFile : public kov::File {
 public:
-    FaultyFile(std::unique_ptr<kov::File> real, std::size_t writeLimit, bool failReads)
-        : real_(std::move(real)), writeLimit_(writeLimit), failReads_(failReads) {}
+    FaultyFile(FaultyPlatform& platform, std::unique_ptr<kov::File> real)
+        : platform_(platform),
+          real_(std::move(real)),
+          writeLimit_(EndsWith(real_->Path(), platform.failWriteSuffix_) ? platform.failWriteAfter_ : SIZE_MAX),
+          failReads_(EndsWith(real_->Path(), platform.failReadSuffix_)),
+          failSyncs_(EndsWith(real_->Path(), platform.failSyncSuffix_)) {}
 
     std::size_t Read(void* buffer, std::size_t size) override {
         if (failReads_) throw kov::FileError(kov::FileError::Cause::HardIO, Path());
         return real_->Read(buffer, size);
     }
     void Write(const void* data, std::size_t size) override {
+        platform_.events_.push_back({FaultyPlatform::Event::Write, Path(), {}});
         if (written_ + size > writeLimit_) {
             const std::size_t room = writeLimit_ - written_;
             real_->Write(data, room);
@@ -30,39 +39,49 @@ public:
         real_->Write(data, size);
         written_ += size;
     }
-    void SeekToEnd() override { real_->SeekToEnd(); }
-    void Sync() override { real_->Sync(); }
+    void Seek(std::int64_t offset) override { real_->Seek(offset); }
+    std::int64_t Size() override { return real_->Size(); }
+    void Sync() override {
+        platform_.events_.push_back({FaultyPlatform::Event::Sync, Path(), {}});
+        if (failSyncs_) throw kov::FileError(kov::FileError::Cause::HardIO, Path());
+        if (platform_.skipSyncs_) return;
+        real_->Sync();
+        platform_.Synced(Path(), real_->Size());
+    }
     void Close() override { real_->Close(); }
     const std::string& Path() const override { return real_->Path(); }
 
 private:
+    FaultyPlatform& platform_;
     std::unique_ptr<kov::File> real_;
     std::size_t writeLimit_;
     bool failReads_;
+    bool failSyncs_;
     std::size_t written_ = 0;
 };
 
-}  // namespace
-
-std::unique_ptr<kov::File> FaultyPlatform::Wrap(std::unique_ptr<kov::File> file) {
+std::unique_ptr<kov::File> FaultyPlatform::Wrap(std::unique_ptr<kov::File> file, bool created) {
     if (!file) return file;
-    const bool limitWrites = EndsWith(file->Path(), failWriteSuffix_);
-    const bool failReads = EndsWith(file->Path(), failReadSuffix_);
-    if (!limitWrites && !failReads) return file;
-    return std::make_unique<FaultyFile>(std::move(file), limitWrites ? failWriteAfter_ : SIZE_MAX, failReads);
+    if (created) syncedSizes_[kov::Folded(file->Path())] = 0;
+    return std::make_unique<FaultyFile>(*this, std::move(file));
+}
+
+void FaultyPlatform::Synced(const std::string& path, std::int64_t size) {
+    const auto tracked = syncedSizes_.find(kov::Folded(path));
+    if (tracked != syncedSizes_.end()) tracked->second = size;
 }
 
 std::unique_ptr<kov::File> FaultyPlatform::OpenRead(const std::string& path) {
     if (EndsWith(path, failOpenSuffix_) && opensLeft_-- <= 0) return nullptr;
-    return Wrap(real_.OpenRead(path));
+    return Wrap(Target().OpenRead(path), false);
 }
 
 std::unique_ptr<kov::File> FaultyPlatform::CreateWrite(const std::string& path) {
-    return Wrap(real_.CreateWrite(path));
+    return Wrap(Target().CreateWrite(path), true);
 }
 
 std::unique_ptr<kov::File> FaultyPlatform::OpenAppend(const std::string& path) {
-    return Wrap(real_.OpenAppend(path));
+    return Wrap(Target().OpenAppend(path), false);
 }
 
 std::vector<kov::FindEntry> FaultyPlatform::Find(const std::string& patternPath) {
@@ -70,17 +89,28 @@ std::vector<kov::FindEntry> FaultyPlatform::Find(const std::string& patternPath)
     if (!unreadableFolder_.empty() && cut != std::string::npos &&
         kov::EqualsIgnoreCase(patternPath.substr(0, cut), unreadableFolder_))
         return {};
-    return real_.Find(patternPath);
-}
-
-void FaultyPlatform::Rename(const std::string& from, const std::string& to) {
-    if (failRename_) throw kov::FileError(kov::FileError::Cause::AccessDenied, from);
-    real_.Rename(from, to);
+    return Target().Find(patternPath);
 }
 
 void FaultyPlatform::Replace(const std::string& workCopy, const std::string& target) {
-    if (failRename_) throw kov::FileError(kov::FileError::Cause::AccessDenied, target);
-    real_.Replace(workCopy, target);
+    events_.push_back({Event::Replace, workCopy, target});
+    if (failReplace_) throw kov::FileError(kov::FileError::Cause::AccessDenied, target);
+    Target().Replace(workCopy, target);
+    const auto work = syncedSizes_.find(kov::Folded(workCopy));
+    if (work == syncedSizes_.end()) return;
+    const std::int64_t synced = work->second;
+    syncedSizes_.erase(work);
+    syncedSizes_[kov::Folded(target)] = synced;
+}
+
+void FaultyPlatform::DropUnsyncedData(const std::function<std::string(const std::string&)>& hostPath) {
+    for (const auto& [path, synced] : syncedSizes_) {
+        const std::filesystem::path host = hostPath(path);
+        std::error_code error;
+        const auto size = std::filesystem::file_size(host, error);
+        if (!error && static_cast<std::int64_t>(size) > synced)
+            std::filesystem::resize_file(host, static_cast<std::uintmax_t>(synced));
+    }
 }
 
 }  // namespace kovtest

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/PlatformWrapper.h"
 
 namespace kovtest {
 
 // Wraps a real platform and injects the faults a real disk cannot be made to
-// show on demand: a write that fails after N bytes, a failing rename or
-// replace, a clock set by the test, sleeps that only count.
-class FaultyPlatform : public kov::Platform {
+// show on demand: a write that fails after N bytes, a failing sync or
+// replace, a crash that loses what was not synced, a clock set by the test,
+// sleeps that only count. It records every write, sync and replace.
+class FaultyPlatform : public kov::PlatformWrapper {
 public:
-    explicit FaultyPlatform(kov::Platform& real) : real_(real) {}
+    explicit FaultyPlatform(kov::Platform& real) : PlatformWrapper(real) {}
 
     // Writes to files whose path ends with suffix fail with a full disk once
     // that many bytes went into the file.
@@ -22,7 +25,10 @@ public:
         failWriteAfter_ = bytes;
     }
     void FailReadsOf(std::string pathSuffix) { failReadSuffix_ = std::move(pathSuffix); }
-    void FailRenames() { failRename_ = true; }
+    void FailSyncsOf(std::string pathSuffix) { failSyncSuffix_ = std::move(pathSuffix); }
+    void FailReplaces() { failReplace_ = true; }
+    // Syncs are recorded but do nothing, as when a system skips them.
+    void SkipSyncs() { skipSyncs_ = true; }
     // Enumerations in this folder (c:\locked) find nothing, as in a folder
     // the user may not read.
     void MakeUnreadable(std::string folder) { unreadableFolder_ = std::move(folder); }
@@ -32,41 +38,55 @@ public:
         failOpenSuffix_ = std::move(pathSuffix);
         opensLeft_ = opens;
     }
-    void SetNow(kov::LocalTime now) { now_ = now; fixedClock_ = true; }
-    void SetDrives(std::vector<kov::DriveRoot> drives) { drives_ = std::move(drives); overrideDrives_ = true; }
+    void SetNow(kov::LocalTime now) {
+        now_ = now;
+        fixedClock_ = true;
+    }
+    void SetDrives(std::vector<kov::DriveRoot> drives) {
+        drives_ = std::move(drives);
+        overrideDrives_ = true;
+    }
     const std::vector<int>& Sleeps() const { return sleeps_; }
     const std::string& Output() const { return output_; }
     const std::string& ErrorOutput() const { return errorOutput_; }
     void SetErrorOutputIsTerminal(bool terminal) { errorTerminal_ = terminal; }
 
+    struct Event {
+        enum Kind { Write, Sync, Replace } kind;
+        std::string path;    // the file written or synced; the work copy replaced
+        std::string target;  // the file a replace put it in place of
+    };
+    const std::vector<Event>& Events() const { return events_; }
+
+    // A crash: every file this platform created, or put in place of another,
+    // loses what was written to it after its last sync (what a power cut
+    // does to data still in the system's cache). hostPath maps a drive path
+    // to the host file.
+    void DropUnsyncedData(const std::function<std::string(const std::string&)>& hostPath);
+
     std::unique_ptr<kov::File> OpenRead(const std::string& path) override;
     std::unique_ptr<kov::File> CreateWrite(const std::string& path) override;
     std::unique_ptr<kov::File> OpenAppend(const std::string& path) override;
-    std::optional<kov::FileStatus> Status(const std::string& path) override { return real_.Status(path); }
     std::vector<kov::FindEntry> Find(const std::string& patternPath) override;
-    std::optional<kov::FolderId> FolderIdentity(const std::string& path) override { return real_.FolderIdentity(path); }
-    bool CreateFolder(const std::string& path) override { return real_.CreateFolder(path); }
-    bool RemoveFolder(const std::string& path) override { return real_.RemoveFolder(path); }
-    bool DeleteFile(const std::string& path) override { return real_.DeleteFile(path); }
-    void Rename(const std::string& from, const std::string& to) override;
     void Replace(const std::string& workCopy, const std::string& target) override;
-    bool MakeWritable(const std::string& path) override { return real_.MakeWritable(path); }
-    std::vector<kov::DriveRoot> Drives() override { return overrideDrives_ ? drives_ : real_.Drives(); }
-    std::string HostPath(const std::string& path) override { return real_.HostPath(path); }
-    kov::LocalTime Now() override { return fixedClock_ ? now_ : real_.Now(); }
+    std::vector<kov::DriveRoot> Drives() override { return overrideDrives_ ? drives_ : Target().Drives(); }
+    kov::LocalTime Now() override { return fixedClock_ ? now_ : Target().Now(); }
     void Sleep(int milliseconds) override { sleeps_.push_back(milliseconds); }
     void WriteOutput(const std::string& text) override { output_ += text; }
     void WriteErrorOutput(const std::string& text) override { errorOutput_ += text; }
     bool ErrorOutputIsTerminal() override { return errorTerminal_; }
 
 private:
-    std::unique_ptr<kov::File> Wrap(std::unique_ptr<kov::File> file);
+    friend class FaultyFile;
+    std::unique_ptr<kov::File> Wrap(std::unique_ptr<kov::File> file, bool created);
+    void Synced(const std::string& path, std::int64_t size);
 
-    kov::Platform& real_;
     std::string failWriteSuffix_;
     std::size_t failWriteAfter_ = 0;
     std::string failReadSuffix_;
-    bool failRename_ = false;
+    std::string failSyncSuffix_;
+    bool failReplace_ = false;
+    bool skipSyncs_ = false;
     std::string unreadableFolder_;
     std::string failOpenSuffix_;
     int opensLeft_ = 0;
@@ -78,6 +98,10 @@ private:
     std::string output_;
     std::string errorOutput_;
     bool errorTerminal_ = false;
+    std::vector<Event> events_;
+    // For each file created here (by its folded drive path): its size at its
+    // last sync.
+    std::map<std::string, std::int64_t> syncedSizes_;
 };
 
 }  // namespace kovtest

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "app/SettingsFile.h"
-#include "platform/posix/HostFiles.h"
+#include "platform/HostFiles.h"
 #include "tests/support/TempDrive.h"
 
 namespace kovtest {

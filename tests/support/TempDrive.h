@@ -19,6 +19,8 @@ public:
     const std::string& Root() const { return root_; }
     // Host path of a path relative to the drive root, with '/' separators.
     std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
+    // Host path of a drive path (c:\bdrive\QU1.QUE).
+    std::string HostOf(const std::string& drivePath) const { return platform_.HostPath(drivePath); }
 
     void MakeFolder(const std::string& relative) const;
     void Write(const std::string& relative, const std::string& content) const;

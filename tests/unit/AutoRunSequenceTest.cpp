@@ -93,7 +93,7 @@ TEST_F(AutoRunSequenceTest, TheProgressWindowShowsEachRunAndIsHiddenBetweenRuns)
 
 TEST_F(AutoRunSequenceTest, AFileErrorEndsACommandLineRunWithoutAWindowAndWithStatusOne) {
     drive.Write("bdrive/QU1.QUE", CardRecord("4111111111111111"));
-    platform.FailRenames();
+    platform.FailReplaces();
     EXPECT_EQ(Run({"-AUTORUN"}), ui::IDOK);
     const std::string message = "Access to c:\\bdrive\\QU1.QUE was denied.";
     EXPECT_EQ(LogLines(), (Lines{

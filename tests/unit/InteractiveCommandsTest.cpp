@@ -81,7 +81,7 @@ TEST_F(InteractiveCommandsTest, AProgressWindowThatCannotBeMadeShowsNothingAndIs
 TEST_F(InteractiveCommandsTest, AFileErrorInAButtonsJobIsShownAndTheOperatorGoesOn) {
     drive.Write("bdrive/QU00000001.QUE", "");
     drive.MakeFolder("pos/deposits");
-    platform.FailRenames();
+    platform.FailReplaces();
 
     Press(res::IDC_PROCESS_QUES);
     Press(res::IDC_AUTO_RUN);

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "platform/FileError.h"
+#include "util/FileError.h"
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"
@@ -108,7 +108,7 @@ TEST_F(PlainFolderJobsTest, EachJobTakesOnlyItsOwnNames) {
 TEST_F(PlainFolderJobsTest, AFileErrorEndsTheJobWithoutItsCompleteLineOrCount) {
     drive.Write("bdrive/QU00000001.QUE", kQueue);
     drive.Write("bdrive/QU00000002.QUE", kQueue);
-    platform.FailRenames();
+    platform.FailReplaces();
     EXPECT_THROW(dialog->ProcessBDriveQueJob(), kov::FileError);
     EXPECT_EQ(LogLines(),
               (std::vector<std::string>{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE "}));

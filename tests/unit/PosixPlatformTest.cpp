@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/FileError.h"
+#include "util/FileError.h"
 #include "tests/support/TempDrive.h"
 
 namespace {
@@ -94,15 +94,6 @@ TEST(PosixPlatform, ReplaceWhoseRenameFailsLeavesTheOriginalWhole) {
     drive.MakeFolder("~f.que");  // a folder cannot be renamed over a file
     EXPECT_THROW(drive.Platform().Replace("c:\\~f.que", "c:\\f.que"), kov::FileError);
     EXPECT_EQ(drive.Read("f.que"), "old");
-}
-
-TEST(PosixPlatform, RenameRefusesAnExistingTarget) {
-    TempDrive drive;
-    drive.Write("a", "a");
-    drive.Write("b", "b");
-    EXPECT_THROW(drive.Platform().Rename("c:\\a", "c:\\b"), kov::FileError);
-    drive.Platform().Rename("c:\\a", "c:\\c");
-    EXPECT_EQ(drive.Read("c"), "a");
 }
 
 TEST(PosixPlatform, ReadOnlyFilesAreNeitherDeletedNorRewritten) {

@@ -1,4 +1,4 @@
-#include "platform/FileError.h"
+#include "util/FileError.h"
 #include "protect/CardFieldCipher.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"
@@ -185,7 +185,7 @@ TEST_F(QueueFileProtectionTest, AWriteThatFailsHalfWayLeavesTheOriginalWhole) {
 
 TEST_F(QueueFileProtectionTest, AFailedReplaceLeavesTheOriginalWhole) {
     drive.Write("bdrive/QU1.QUE", CardRecord("4111111111111111"));
-    platform.FailRenames();
+    platform.FailReplaces();
     EXPECT_THROW(dialog->ProtectQueueFile("c:\\bdrive\\QU1.QUE"), kov::FileError);
     EXPECT_EQ(drive.Read("bdrive/QU1.QUE"), CardRecord("4111111111111111"));
 }

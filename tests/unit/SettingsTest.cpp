@@ -3,7 +3,7 @@
 
 #include "app/PasswordHash.h"
 #include "app/Settings.h"
-#include "platform/posix/HostFiles.h"
+#include "platform/HostFiles.h"
 #include "tests/support/TempDrive.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/FileError.h"
+#include "util/FileError.h"
 #include "tests/support/DialogFixture.h"
 
 namespace {

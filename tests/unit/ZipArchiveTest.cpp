@@ -64,7 +64,7 @@ TEST_F(ZipArchiveTest, ReplacesAMemberWithADeflatedPcitempMemberOthersUnchanged)
     ::utime(drive.Host("PCITEMP/order1.que").c_str(), &times);
     zip.OpenArchive("c:\\B1.zip");
     EXPECT_TRUE(zip.DeleteMember(zip.FindMember("order1.que")));
-    EXPECT_TRUE(zip.AddFileAsMember("c:\\PCITEMP\\order1.que", -1, 65535));
+    EXPECT_TRUE(zip.AddFileAsMember("c:\\PCITEMP\\order1.que", -1));
     EXPECT_TRUE(zip.CloseArchive());
     EXPECT_FALSE(zip.IsArchiveOpen());
 
@@ -86,7 +86,7 @@ TEST_F(ZipArchiveTest, AFailedAddKeepsTheDeletedMember) {
     const std::string before = drive.Read("B1.zip");
     zip.OpenArchive("c:\\B1.zip");
     EXPECT_TRUE(zip.DeleteMember(zip.FindMember("order1.que")));
-    EXPECT_FALSE(zip.AddFileAsMember("c:\\PCITEMP\\missing.que", -1, 65535));
+    EXPECT_FALSE(zip.AddFileAsMember("c:\\PCITEMP\\missing.que", -1));
     EXPECT_FALSE(zip.CloseArchive());
     EXPECT_EQ(drive.Read("B1.zip"), before);
 }
@@ -100,8 +100,9 @@ TEST_F(ZipArchiveTest, AnAddReadFailureOrALockedFileKeepsTheArchive) {
         kovtest::FileLock lock(drive.Host("PCITEMP/charge1.que"));
         zip.OpenArchive("c:\\B1.zip");
         EXPECT_TRUE(zip.DeleteMember(zip.FindMember(name)));
-        EXPECT_FALSE(zip.AddFileAsMember(std::string("c:\\PCITEMP\\") + name, -1, 65535)) << name;
-        EXPECT_FALSE(zip.CloseArchive());
+        // The member is read as the archive closes: a read error shows there.
+        const bool added = zip.AddFileAsMember(std::string("c:\\PCITEMP\\") + name, -1);
+        EXPECT_FALSE(zip.CloseArchive() && added) << name;
         EXPECT_EQ(drive.Read("B1.zip"), before);
     }
 }
@@ -112,7 +113,7 @@ TEST_F(ZipArchiveTest, AFailedWriteOnCloseKeepsTheArchive) {
     const std::string before = drive.Read("d/B1.zip");
     zip.OpenArchive("c:\\d\\B1.zip");
     EXPECT_TRUE(zip.DeleteMember(zip.FindMember("order1.que")));
-    EXPECT_TRUE(zip.AddFileAsMember("c:\\PCITEMP\\order1.que", -1, 65535));
+    EXPECT_TRUE(zip.AddFileAsMember("c:\\PCITEMP\\order1.que", -1));
     // The new archive cannot be written where the old one was.
     std::filesystem::rename(drive.Host("d"), drive.Host("moved"));
     EXPECT_FALSE(zip.CloseArchive());
@@ -200,7 +201,7 @@ TEST_F(ZipArchiveTest, Zip64AndStoredMembersAreReadAndTheArchiveRewrittenSoundly
     EXPECT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP", 65535));
     EXPECT_EQ(drive.Read("PCITEMP/order1.que"), kQueue);
     EXPECT_TRUE(zip.DeleteMember(zip.FindMember("order1.que")));
-    EXPECT_TRUE(zip.AddFileAsMember("c:\\PCITEMP\\order1.que", -1, 65535));
+    EXPECT_TRUE(zip.AddFileAsMember("c:\\PCITEMP\\order1.que", -1));
     EXPECT_TRUE(zip.CloseArchive());
     EXPECT_EQ(kovtest::UnzipTestFailure(drive.Host("z64.zip")), "");
     const auto content = ReadZip(drive.Host("z64.zip"));

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/WipeSecret.h"
+#include "util/WipeSecret.h"
 #include "ui/Dialog.h"
 #include "ui/ListBox.h"
 #include "ui/wx/WxImages.h"

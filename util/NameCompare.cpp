@@ -1,8 +1,14 @@
-#include "platform/NameCompare.h"
+#include "util/NameCompare.h"
 
 #include <algorithm>
 
 namespace kov {
+
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = FoldCase(c);
+    return folded;
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

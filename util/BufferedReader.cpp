@@ -1,4 +1,4 @@
-#include "platform/BufferedReader.h"
+#include "util/BufferedReader.h"
 
 #include <cstring>
 

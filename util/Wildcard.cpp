@@ -1,6 +1,6 @@
-#include "platform/Wildcard.h"
+#include "util/Wildcard.h"
 
-#include "platform/NameCompare.h"
+#include "util/NameCompare.h"
 
 namespace kov {
 namespace {

@@ -25,9 +25,6 @@ public:
     Cause cause() const { return cause_; }
     const std::string& path() const { return path_; }
 
-    // Maps an errno value of a failed system call to a cause.
-    static Cause CauseFromErrno(int err);
-
 private:
     Cause cause_;
     std::string path_;

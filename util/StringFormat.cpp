@@ -1,4 +1,4 @@
-#include "platform/StringFormat.h"
+#include "util/StringFormat.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/WipeSecret.h"
+#include "util/WipeSecret.h"
 
 namespace kov {
 

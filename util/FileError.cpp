@@ -1,6 +1,4 @@
-#include "platform/FileError.h"
-
-#include <cerrno>
+#include "util/FileError.h"
 
 namespace kov {
 namespace {
@@ -32,21 +30,5 @@ std::string Describe(FileError::Cause cause, const std::string& path, const std:
 
 FileError::FileError(Cause cause, std::string path, std::string detail)
     : std::runtime_error(Describe(cause, path, detail)), cause_(cause), path_(std::move(path)) {}
-
-FileError::Cause FileError::CauseFromErrno(int err) {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR: return Cause::NotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS: return Cause::AccessDenied;
-    case EBUSY:
-    case EWOULDBLOCK: return Cause::SharingViolation;
-    case ENOSPC:
-    case EDQUOT: return Cause::DiskFull;
-    case EIO: return Cause::HardIO;
-    default: return Cause::Generic;
-    }
-}
 
 }  // namespace kov

@@ -1,4 +1,4 @@
-#include "ui/wx/WxRobot.h"
+#include "ui/wx/testing/WxRobot.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

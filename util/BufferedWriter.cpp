@@ -1,4 +1,4 @@
-#include "platform/BufferedWriter.h"
+#include "util/BufferedWriter.h"
 
 #include <cstring>
 
@@ -26,6 +26,11 @@ void BufferedWriter::Write(const char* data, std::size_t size) {
 void BufferedWriter::WriteLine(std::string_view line) {
     Write(line.data(), line.size());
     Write("\r\n", 2);
+}
+
+void BufferedWriter::Seek(std::int64_t offset) {
+    Flush();
+    file_.Seek(offset);
 }
 
 void BufferedWriter::Finish() {

@@ -4,7 +4,11 @@
 
 namespace kov {
 
-// Files of the host itself, outside the drive map: the settings file.
+// Files of the host itself, outside the drive map: the settings file. Each
+// system gives its own implementation.
+
+// Where the settings file is when the environment names none.
+std::string DefaultSettingsPath();
 
 // The content of a file that only its owner may read and write. Throws
 // std::runtime_error saying what is wrong (missing, unreadable, open to

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/File.h"
 
 namespace kov {
 
@@ -15,6 +15,8 @@ public:
 
     void Write(const char* data, std::size_t size);
     void WriteLine(std::string_view line);
+    // Writes what is buffered, then goes on writing at offset.
+    void Seek(std::int64_t offset);
     // Writes what is buffered, forces it onto the disk and closes the file.
     void Finish();
 

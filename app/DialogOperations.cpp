@@ -1,0 +1,82 @@
+// The main dialog's documented operations, each forwarded to its subsystem
+// with the dialog's platform, log, key rotation and counters.
+
+#include "app/CardCleanDlg.h"
+#include "jobs/ArchiveJobs.h"
+#include "jobs/PlainFolderJobs.h"
+#include "log/FolderUtils.h"
+#include "protect/DepositBatchRip.h"
+#include "protect/ListFileProtection.h"
+#include "protect/QueueFileProtection.h"
+#include "search/DriveList.h"
+#include "search/SelectionLists.h"
+
+kov::JobContext CCardCleanDlg::Jobs() {
+    return kov::JobContext{m_platform, m_log, m_keyRotation, m_counters,
+                           [](const kov::FileError& error) { ui::ReportFileError(error); }};
+}
+
+bool CCardCleanDlg::AppendLog(std::string path, std::string text) {
+    if (path == m_log.Path()) return m_log.Append(text);
+    kov::ActivityLog other(m_platform, path);
+    return other.Append(text);
+}
+
+bool CCardCleanDlg::FolderExists(std::string path) { return kov::FolderExists(m_platform, path); }
+
+bool CCardCleanDlg::CreateFolder(std::string path) { return kov::CreateFolder(m_platform, path); }
+
+bool CCardCleanDlg::EmptyFolder(std::string path) { return kov::EmptyFolder(m_platform, path); }
+
+int CCardCleanDlg::ProtectQueueFile(std::string path) { return kov::ProtectQueueFile(m_platform, m_keyRotation, path); }
+
+int CCardCleanDlg::RipDepositBatch(std::string path) { return kov::RipDepositBatch(m_platform, path, Jobs().reportFileError); }
+
+int CCardCleanDlg::ProtectListFile(std::string path) { return kov::ProtectListFile(m_platform, path); }
+
+void CCardCleanDlg::ProcessBDriveQueJob() { kov::ProcessBDriveQueJob(Jobs()); }
+
+void CCardCleanDlg::ProcessDepositsJob() { kov::ProcessDepositsJob(Jobs()); }
+
+void CCardCleanDlg::ProcessRunDirJob() { kov::ProcessRunDirJob(Jobs()); }
+
+void CCardCleanDlg::ProcessReportJob() { kov::ProcessReportJob(Jobs()); }
+
+int CCardCleanDlg::ProcessDDriveJob() { return kov::ProcessDDriveJob(Jobs()); }
+
+int CCardCleanDlg::ProcessZBackJob() { return kov::ProcessZBackJob(Jobs()); }
+
+int CCardCleanDlg::ProcessDDriveChgJob() { return kov::ProcessDDriveChgJob(Jobs()); }
+
+void CCardCleanDlg::OnProcessQues() { ProcessBDriveQueJob(); }
+
+void CCardCleanDlg::OnProcessBatches() { ProcessDepositsJob(); }
+
+void CCardCleanDlg::OnProcessDDrive() {
+    ProcessDDriveJob();
+    ProcessDDriveChgJob();
+}
+
+void CCardCleanDlg::OnProcessZBack() { ProcessZBackJob(); }
+
+void CCardCleanDlg::FillDriveList() { kov::FillDriveList(m_platform, *this); }
+
+void CCardCleanDlg::OnFindDrives() { kov::FindDrives(m_platform, *this); }
+
+void CCardCleanDlg::OnRemoveDrive() { kov::RemoveSelectedDrives(*this); }
+
+void CCardCleanDlg::OnSearch() { m_search.Search(); }
+
+int CCardCleanDlg::SearchFolder(SEARCHREQUEST& request) { return m_search.SearchFolder(request); }
+
+std::string CCardCleanDlg::AddTrailingSlash(const std::string& path, int bForwardSlash) {
+    return kov::KnownFileSearch::AddTrailingSlash(path, bForwardSlash);
+}
+
+void CCardCleanDlg::OnMoveToProcess() { kov::MoveToProcess(*this); }
+
+void CCardCleanDlg::OnMoveToFound() { kov::MoveToFound(*this); }
+
+void CCardCleanDlg::OnAddAll() { kov::AddAll(*this); }
+
+void CCardCleanDlg::OnRemoveAll() { kov::RemoveAll(*this); }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "jobs/JobContext.h"
+
+namespace kov {
+
+// Where the archive jobs unpack members.
+inline constexpr const char* kScratchFolder = "c:\\PCITEMP";
+
+// The jobs over the POS archives: each archive's named members are unpacked
+// into the scratch folder, protected there and written back. Each returns 0
+// when the scratch folder could not be made (the job ends there), else 1.
+int ProcessDDriveJob(const JobContext& context);
+int ProcessZBackJob(const JobContext& context);
+int ProcessDDriveChgJob(const JobContext& context);
+
+}  // namespace kov

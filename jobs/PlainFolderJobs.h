@@ -1,0 +1,15 @@
+#pragma once
+
+#include "jobs/JobContext.h"
+
+namespace kov {
+
+// The jobs over one POS folder each: every matching file goes to its
+// processor, with a start, a per-file and a completion line in the log. A
+// file error raised by a processor ends the job there.
+void ProcessBDriveQueJob(const JobContext& context);
+void ProcessDepositsJob(const JobContext& context);
+void ProcessRunDirJob(const JobContext& context);
+void ProcessReportJob(const JobContext& context);
+
+}  // namespace kov

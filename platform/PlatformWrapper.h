@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+namespace kov {
+
+// Forwards every call to another platform, so a test double overrides only
+// the calls it changes.
+class PlatformWrapper : public Platform {
+public:
+    explicit PlatformWrapper(Platform& target) : target_(target) {}
+
+    Platform& Target() { return target_; }
+
+    std::unique_ptr<File> OpenRead(const std::string& path) override { return target_.OpenRead(path); }
+    std::unique_ptr<File> CreateWrite(const std::string& path) override { return target_.CreateWrite(path); }
+    std::unique_ptr<File> OpenAppend(const std::string& path) override { return target_.OpenAppend(path); }
+    std::optional<FileStatus> Status(const std::string& path) override { return target_.Status(path); }
+    std::vector<FindEntry> Find(const std::string& patternPath) override { return target_.Find(patternPath); }
+    std::optional<FolderId> FolderIdentity(const std::string& path) override { return target_.FolderIdentity(path); }
+    bool CreateFolder(const std::string& path) override { return target_.CreateFolder(path); }
+    bool RemoveFolder(const std::string& path) override { return target_.RemoveFolder(path); }
+    bool DeleteFile(const std::string& path) override { return target_.DeleteFile(path); }
+    void Replace(const std::string& workCopy, const std::string& target) override { target_.Replace(workCopy, target); }
+    std::vector<DriveRoot> Drives() override { return target_.Drives(); }
+    LocalTime Now() override { return target_.Now(); }
+    void Sleep(int milliseconds) override { target_.Sleep(milliseconds); }
+    void WriteOutput(const std::string& text) override { target_.WriteOutput(text); }
+    void WriteErrorOutput(const std::string& text) override { target_.WriteErrorOutput(text); }
+    bool ErrorOutputIsTerminal() override { return target_.ErrorOutputIsTerminal(); }
+
+private:
+    Platform& target_;
+};
+
+}  // namespace kov

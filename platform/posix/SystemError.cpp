@@ -1,0 +1,29 @@
+#include "platform/posix/SystemError.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace kov {
+namespace {
+
+FileError::Cause CauseOf(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return FileError::Cause::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileError::Cause::AccessDenied;
+    case EBUSY:
+    case EWOULDBLOCK: return FileError::Cause::SharingViolation;
+    case ENOSPC:
+    case EDQUOT: return FileError::Cause::DiskFull;
+    case EIO: return FileError::Cause::HardIO;
+    default: return FileError::Cause::Generic;
+    }
+}
+
+}  // namespace
+
+FileError FileErrorFromErrno(int err, const std::string& path) { return FileError(CauseOf(err), path, std::strerror(err)); }
+
+}  // namespace kov

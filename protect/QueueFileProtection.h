@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Platform.h"
+#include "protect/KeyRotation.h"
+
+namespace kov {
+
+// Rewrites a queue file record by record through its work copy: each card
+// record not yet protected gets the middle of its card number enciphered
+// under the next key of the rotation and the key's letter at byte 121; each
+// 210 record still in the clear gets its 60-character field enciphered under
+// the first key. The first record starting with 0x1A ends the file; a
+// trailing piece shorter than a record is kept as it is. Returns 0, 1 when
+// the file cannot be opened, 2 when the work copy cannot be made; a read,
+// write or replace error raises FileError and leaves the file as it was.
+int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path);
+
+}  // namespace kov

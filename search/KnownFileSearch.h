@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "search/SearchLists.h"
+
+// The request handed down the known-file search.
+struct SEARCHREQUEST {
+    std::string strFolder;
+    int bRecurse = 0;
+};
+
+namespace kov {
+
+// The SEARCH command: walks every listed drive for files of known POS names,
+// filling the found list and the counters as it goes.
+class KnownFileSearch {
+public:
+    KnownFileSearch(Platform& platform, SearchLists& lists) : platform_(platform), lists_(lists) {}
+
+    void Search();
+    int SearchFolder(SEARCHREQUEST& request);
+
+    static std::string AddTrailingSlash(const std::string& path, int bForwardSlash);
+
+    std::int32_t foldersSearched = 0;
+    std::int64_t filesFound = 0;
+    SEARCHREQUEST searchRequest;
+
+private:
+    Platform& platform_;
+    SearchLists& lists_;
+    // The folders the search is inside, from the drive root down; empty
+    // where a folder's identity is unknown.
+    std::vector<std::optional<FolderId>> ancestry_;
+};
+
+}  // namespace kov
