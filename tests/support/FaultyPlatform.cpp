@@ -29,7 +29,7 @@ public:
         return real_->Read(buffer, size);
     }
     void Write(const void* data, std::size_t size) override {
-        platform_.events_.push_back({FaultyPlatform::Event::Write, Path(), {}});
+        platform_.Record({FaultyPlatform::Event::Write, Path(), {}});
         if (written_ + size > writeLimit_) {
             const std::size_t room = writeLimit_ - written_;
             real_->Write(data, room);
@@ -42,7 +42,7 @@ public:
     void Seek(std::int64_t offset) override { real_->Seek(offset); }
     std::int64_t Size() override { return real_->Size(); }
     void Sync() override {
-        platform_.events_.push_back({FaultyPlatform::Event::Sync, Path(), {}});
+        platform_.Record({FaultyPlatform::Event::Sync, Path(), {}});
         if (failSyncs_) throw kov::FileError(kov::FileError::Cause::HardIO, Path());
         if (platform_.skipSyncs_) return;
         real_->Sync();
@@ -62,6 +62,11 @@ private:
     std::size_t written_ = 0;
 };
 
+void FaultyPlatform::Record(Event event) {
+    if (Crashed()) throw kov::FileError(kov::FileError::Cause::HardIO, event.path, "the machine has crashed");
+    events_.push_back(std::move(event));
+}
+
 std::unique_ptr<kov::File> FaultyPlatform::Wrap(std::unique_ptr<kov::File> file, bool created) {
     if (!file) return file;
     if (created) syncedSizes_[kov::Folded(file->Path())] = 0;
@@ -79,10 +84,12 @@ std::unique_ptr<kov::File> FaultyPlatform::OpenRead(const std::string& path) {
 }
 
 std::unique_ptr<kov::File> FaultyPlatform::CreateWrite(const std::string& path) {
+    if (Crashed()) return nullptr;
     return Wrap(Target().CreateWrite(path), true);
 }
 
 std::unique_ptr<kov::File> FaultyPlatform::OpenAppend(const std::string& path) {
+    if (Crashed()) return nullptr;
     return Wrap(Target().OpenAppend(path), false);
 }
 
@@ -105,7 +112,7 @@ std::vector<kov::FindEntry> FaultyPlatform::FindThroughLinks(const std::string& 
 bool FaultyPlatform::Replace(kov::File& workCopy, kov::File& original) {
     const std::string workPath = workCopy.Path();
     const std::string target = original.Path();
-    events_.push_back({Event::Replace, workPath, target});
+    Record({Event::Replace, workPath, target});
     if (failReplace_) throw kov::FileError(kov::FileError::Cause::AccessDenied, target);
     if (!Target().Replace(static_cast<FaultyFile&>(workCopy).Real(), static_cast<FaultyFile&>(original).Real()))
         return false;
