@@ -43,10 +43,9 @@ bool IsLockedByOther(int folder, const std::string& name) {
     return fd.IsOpen() && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
 }
 
-bool IsPlainFile(int fd, nlink_t maxLinks) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink <= maxLinks;
-}
+// A regular file: not a folder, a device or a pipe, which an open may have
+// reached where a file was looked at before.
+bool IsRegularFile(int fd, struct stat& st) { return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode); }
 
 // The entry's type comes with it on most file systems; only a link (which
 // may lead to a folder) or an entry of unknown type needs a look of its own.
@@ -111,8 +110,7 @@ std::unique_ptr<File> PosixPlatform::OpenRead(const std::string& path) {
         !S_ISREG(st.st_mode))
         return nullptr;
     UniqueFd fd(::openat(at.folder.Get(), at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.IsOpen() || !IsPlainFile(fd.Get(), ~nlink_t{0}) || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
-        return nullptr;
+    if (!fd.IsOpen() || !IsRegularFile(fd.Get(), st) || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return nullptr;
     // A file another program has open for writing may change under us.
     const Lease lease = TakeReadLease(fd.Get());
     if (lease == Lease::FileOpenForWriting) return nullptr;
@@ -142,7 +140,8 @@ std::unique_ptr<File> PosixPlatform::OpenAppend(const std::string& path) {
     if (StatAt(at.folder.Get(), at.name, st) && S_ISREG(st.st_mode) && IsReadOnlyMode(st.st_mode)) return nullptr;
     UniqueFd fd(::openat(at.folder.Get(), at.name.c_str(),
                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-    if (!fd.IsOpen() || !IsPlainFile(fd.Get(), 1) || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return nullptr;
+    if (!fd.IsOpen() || !IsRegularFile(fd.Get(), st) || st.st_nlink > 1 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return nullptr;
     return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false);
 }
 
