@@ -426,6 +426,30 @@ TEST_F(HostileDriveTest, AFileChangedByAnotherProgramDuringItsRewriteIsLeftAsItI
     }
 }
 
+TEST_F(HostileDriveTest, AnArchiveChangedByAnotherProgramDuringItsUpdateIsLeftAsItIs) {
+    kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
+    const std::string host = drive.Host("ddrive/B0001.zip");
+    HookPlatform hooks(drive.Platform());
+    std::string changed;
+    hooks.beforeReplace = [&](kov::File&, kov::File& original) {
+        if (original.Path() != "c:\\ddrive\\B0001.zip") return;
+        kovtest::MakeZip(host + ".new", {{"order1.que", kQueue}, {"order2.que", kOtherQueue}});
+        fs::rename(host + ".new", host);
+        changed = drive.Read("ddrive/B0001.zip");
+    };
+    Jobs jobs(hooks);
+    kov::ProcessDDriveJob(jobs.Context());
+
+    EXPECT_EQ(drive.Read("ddrive/B0001.zip"), changed);
+    EXPECT_FALSE(drive.Exists("ddrive/~B0001.zip"));
+    EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B0001.zip",
+                                 "Processing File order1.que",
+                                 "ERROR File Changed by Another Program, Left for the Next Run: B0001.zip in "
+                                 "c:\\ddrive\\B0001.zip",
+                                 "ERROR Zip Failed on File: order1.que to c:\\ddrive",
+                                 "DDrive Processing Complete Archives: 1 Files 1 "}));
+}
+
 TEST_F(HostileDriveTest, AFileAnotherProgramHoldsOpenForWritingIsNotRewritten) {
     drive.Write("bdrive/QU00000001.QUE", kQueue);
     Writer writer(drive.Host("bdrive/QU00000001.QUE"));
