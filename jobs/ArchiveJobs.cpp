@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "jobs/ZipArchive.h"
+#include "log/EscapedName.h"
 #include "log/FolderUtils.h"
 #include "protect/ListFileProtection.h"
 #include "protect/QueueFileProtection.h"
@@ -162,7 +163,7 @@ private:
     // False when the archive has gone and is to be skipped.
     bool CountAndAnnounce(const Candidate& archive) {
         const auto announce = [&] {
-            log_.Append(StringFormat(pass_.archiveLine, archive.path.c_str()));
+            log_.Append(StringFormat(pass_.archiveLine, EscapedName(archive.path).c_str()));
         };
         const auto exists = [&] { return platform_.Status(archive.path).has_value(); };
         switch (pass_.order) {
@@ -197,7 +198,7 @@ private:
         std::set<std::string> extracted;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
-            log_.Append(StringFormat("ERROR Processing Archive %s\r\n", archive.path.c_str()));
+            log_.Append(StringFormat("ERROR Processing Archive %s\r\n", EscapedName(archive.path).c_str()));
             return extracted;
         }
         for (const std::string& name : MembersOf(pass_, archive)) {
@@ -217,14 +218,14 @@ private:
             if (!extracted.count(Folded(name))) continue;
             const std::string path = std::string(kScratchFolder) + "\\" + name;
             ++files;
-            log_.Append(StringFormat(pass_.fileLine, name.c_str()));
+            log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
             if (Process(path) != 0) {
-                log_.Append(StringFormat("ERROR Processing File %s\r\n", name.c_str()));
+                log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
                 continue;
             }
             zip_.OpenArchive(archive.path);
             if (!zip_.IsArchiveOpen()) {
-                log_.Append(StringFormat(pass_.openErrorLine, name.c_str(), blamed.c_str()));
+                log_.Append(StringFormat(pass_.openErrorLine, EscapedName(name).c_str(), EscapedName(blamed).c_str()));
                 continue;
             }
             const int index = zip_.FindMember(name);
@@ -232,8 +233,8 @@ private:
             const bool added = zip_.AddFileAsMember(path, kDefaultCompression);
             const bool written = zip_.CloseArchive();
             if (!added || !written) {
-                log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", name.c_str(),
-                                                               blamed.c_str()));
+                log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(name).c_str(),
+                                        EscapedName(blamed).c_str()));
             }
         }
     }

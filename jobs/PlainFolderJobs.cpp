@@ -1,5 +1,6 @@
 #include "jobs/PlainFolderJobs.h"
 
+#include "log/EscapedName.h"
 #include "log/FolderUtils.h"
 #include "protect/QueueFileProtection.h"
 #include "util/StringFormat.h"
@@ -66,9 +67,9 @@ void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
         ++count;
         const std::string path = std::string(job.folder) + "\\" + name;
         if (!context.platform.Status(path)) continue;
-        log.Append(StringFormat(job.fileLine, name.c_str()));
+        log.Append(StringFormat(job.fileLine, EscapedName(name).c_str()));
         if (Process(context, job.processor, path) != 0)
-            log.Append(StringFormat(job.errorLine, name.c_str(), path.c_str()));
+            log.Append(StringFormat(job.errorLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
     }
     log.Append(StringFormat(job.completeLine, count));
     context.counters.files += count;

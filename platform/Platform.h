@@ -66,7 +66,8 @@ public:
     // once the lock is held; null on failure.
     virtual std::unique_ptr<File> CreateWrite(const std::string& path) = 0;
     // Exclusive open for appending, creating the file but not its folder;
-    // every write goes to the end of the file.
+    // every write goes to the end of the file, reads go from the position
+    // Seek set.
     virtual std::unique_ptr<File> OpenAppend(const std::string& path) = 0;
 
     virtual std::optional<FileStatus> Status(const std::string& path) = 0;

@@ -93,7 +93,7 @@ std::unique_ptr<File> PosixPlatform::CreateWrite(const std::string& path) {
 }
 
 std::unique_ptr<File> PosixPlatform::OpenAppend(const std::string& path) {
-    return OpenLocked(path, O_WRONLY | O_CREAT | O_APPEND, false);
+    return OpenLocked(path, O_RDWR | O_CREAT | O_APPEND, false);
 }
 
 std::optional<FileStatus> PosixPlatform::Status(const std::string& path) {
