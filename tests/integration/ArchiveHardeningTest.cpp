@@ -33,7 +33,9 @@ protected:
 
 TEST_F(ArchiveHardeningTest, AProtectedCopyFromAnEarlierRunGivesWayToTheNewOne) {
     MakeZip(drive.Host("ddrive/B1.zip"),
-            {{"PCITEMP/order1.que", "an earlier protected copy"}, {"readme.txt", "read me"}, {"order1.que", CardRecord(kCards[0])}});
+            {{"PCITEMP/order1.que", "an earlier protected copy"},
+             {"readme.txt", "read me"},
+             {"order1.que", CardRecord(kCards[0])}});
     kov::ProcessDDriveJob(context);
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
@@ -100,7 +102,8 @@ TEST_F(ArchiveHardeningTest, AnArchiveWhoseDirectoryDisagreesWithItsLocalHeaders
     for (const Case c : {Case{"CRC", 16}, Case{"compressed size", 20}, Case{"uncompressed size", 24}}) {
         SCOPED_TRACE(c.field);
         ClearLog();
-        MakeZip(drive.Host("ddrive/B1.zip"), {{"readme.txt", "read me, read me, read me"}, {"order1.que", CardRecord(kCards[0])}});
+        MakeZip(drive.Host("ddrive/B1.zip"),
+                {{"readme.txt", "read me, read me, read me"}, {"order1.que", CardRecord(kCards[0])}});
         SpoilFirstDirectoryEntry(drive.Host("ddrive/B1.zip"), c.offset);
         ASSERT_EQ(kovtest::UnzipTestFailure(drive.Host("ddrive/B1.zip")), "");
         const std::string before = drive.Read("ddrive/B1.zip");
