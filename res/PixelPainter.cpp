@@ -13,7 +13,7 @@ PixelPainter::PixelPainter(ui::Image& image, int width, int height) : image_(ima
 
 void PixelPainter::Put(int x, int y, ui::Color color) {
     if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) + x) * 4;
+    const std::size_t at = image_.PixelOffset(x, y);
     image_.rgba[at] = color.red;
     image_.rgba[at + 1] = color.green;
     image_.rgba[at + 2] = color.blue;

@@ -25,7 +25,7 @@ protected:
 };
 
 ui::Color PixelAt(const ui::Image& image, int x, int y) {
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4;
+    const std::size_t at = image.PixelOffset(x, y);
     return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
 }
 

@@ -44,7 +44,6 @@ public:
     void Sync() override {
         platform_.Record({FaultyPlatform::Event::Sync, Path(), {}});
         if (failSyncs_) throw kov::FileError(kov::FileError::Cause::HardIO, Path());
-        if (platform_.skipSyncs_) return;
         real_->Sync();
         platform_.Synced(Path(), real_->Size());
     }

@@ -27,8 +27,6 @@ public:
     void FailReadsOf(std::string pathSuffix) { failReadSuffix_ = std::move(pathSuffix); }
     void FailSyncsOf(std::string pathSuffix) { failSyncSuffix_ = std::move(pathSuffix); }
     void FailReplaces() { failReplace_ = true; }
-    // Syncs are recorded but do nothing, as when a system skips them.
-    void SkipSyncs() { skipSyncs_ = true; }
     // Enumerations in this folder (c:\locked) find nothing, as in a folder
     // the user may not read.
     void MakeUnreadable(std::string folder) { unreadableFolder_ = std::move(folder); }
@@ -97,7 +95,6 @@ private:
     std::string failReadSuffix_;
     std::string failSyncSuffix_;
     bool failReplace_ = false;
-    bool skipSyncs_ = false;
     std::string unreadableFolder_;
     std::string failOpenSuffix_;
     int opensLeft_ = 0;

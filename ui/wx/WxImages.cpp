@@ -9,7 +9,7 @@ wxBitmap ToBitmap(const Image& image) {
     picture.InitAlpha();
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4;
+            const std::size_t at = image.PixelOffset(x, y);
             picture.SetRGB(x, y, image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]);
             picture.SetAlpha(x, y, image.rgba[at + 3]);
         }

@@ -31,7 +31,7 @@ XImage* MakeImage(Display* display, Visual* visual, int depth, const Image& fram
     }
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + x) * 4;
+            const std::size_t at = frame.PixelOffset(x, y);
             XPutPixel(image, x, y,
                       ToMask(frame.rgba[at], visual->red_mask) | ToMask(frame.rgba[at + 1], visual->green_mask) |
                           ToMask(frame.rgba[at + 2], visual->blue_mask));

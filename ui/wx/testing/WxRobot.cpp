@@ -260,7 +260,7 @@ bool WxRobot::SavePng(const Image& image, const std::string& path) {
     wxImage picture(image.width, image.height);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4;
+            const std::size_t at = image.PixelOffset(x, y);
             picture.SetRGB(x, y, image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]);
         }
     return picture.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
