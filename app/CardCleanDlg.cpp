@@ -7,6 +7,7 @@
 #include "jobs/ArchiveJobs.h"
 #include "jobs/RefusalLines.h"
 #include "log/FolderUtils.h"
+#include "log/EscapedName.h"
 #include "util/FileError.h"
 #include "util/StringFormat.h"
 #include "res/Resources.h"
@@ -81,8 +82,8 @@ bool CCardCleanDlg::OnInitDialog() {
         } catch (const kov::FileError& error) {
             // This mode opens no window, so the error box's message goes to
             // standard error and the log, and the exit status tells the scheduler.
-            m_platform.WriteErrorOutput(std::string("kov_pci_util: ") + error.what() + "\n");
-            AppendLog(kov::kActivityLog, std::string("ERROR ") + error.what() + "\r\n");
+            m_platform.WriteErrorOutput("kov_pci_util: " + kov::EscapedName(error.what()) + "\n");
+            AppendLog(kov::kActivityLog, "ERROR " + kov::EscapedName(error.what()) + "\r\n");
             m_nExitStatus = 1;
         }
         OnOK();

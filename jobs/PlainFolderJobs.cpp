@@ -1,6 +1,7 @@
 #include "jobs/PlainFolderJobs.h"
 
 #include "jobs/RefusalLines.h"
+#include "log/EscapedName.h"
 #include "log/FolderUtils.h"
 #include "protect/QueueFileProtection.h"
 #include "protect/WorkCopy.h"
@@ -78,14 +79,15 @@ void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
         const std::string& name = entry.name;
         const std::string path = std::string(job.folder) + "\\" + name;
         if (entry.isLink) {
-            log.Append(StringFormat(kFileIsLinkLine, name.c_str(), path.c_str()));
+            log.Append(StringFormat(kFileIsLinkLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
             continue;
         }
         if (!context.platform.Status(path)) continue;
-        log.Append(StringFormat(job.fileLine, name.c_str()));
+        log.Append(StringFormat(job.fileLine, EscapedName(name).c_str()));
         const int result = Process(context, job.processor, path);
-        if (result == kFileChangedMeanwhile) log.Append(StringFormat(kFileChangedLine, name.c_str(), path.c_str()));
-        if (result != 0) log.Append(StringFormat(job.errorLine, name.c_str(), path.c_str()));
+        if (result == kFileChangedMeanwhile)
+            log.Append(StringFormat(kFileChangedLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
+        if (result != 0) log.Append(StringFormat(job.errorLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
     }
     log.Append(StringFormat(job.completeLine, count));
     context.counters.files += count;

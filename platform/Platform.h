@@ -86,9 +86,9 @@ public:
     // read-only file or a file held by another program, or the create fails.
     virtual std::unique_ptr<File> CreateWrite(const std::string& path) = 0;
     // Exclusive open for appending, creating a private file but not its
-    // folder; every write goes to the end of the file. A link, or a file
-    // with more than one name (a hard link could be any file of the machine),
-    // is refused.
+    // folder; every write goes to the end of the file, reads go from the
+    // position Seek set. A link, or a file with more than one name (a hard
+    // link could be any file of the machine), is refused.
     virtual std::unique_ptr<File> OpenAppend(const std::string& path) = 0;
 
     virtual std::optional<FileStatus> Status(const std::string& path) = 0;

@@ -139,7 +139,7 @@ std::unique_ptr<File> PosixPlatform::OpenAppend(const std::string& path) {
     struct stat st {};
     if (StatAt(at.folder.Get(), at.name, st) && S_ISREG(st.st_mode) && IsReadOnlyMode(st.st_mode)) return nullptr;
     UniqueFd fd(::openat(at.folder.Get(), at.name.c_str(),
-                         O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+                         O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (!fd.IsOpen() || !IsRegularFile(fd.Get(), st) || st.st_nlink > 1 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
         return nullptr;
     return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false);
