@@ -1,7 +1,9 @@
 #include "app/CardCleanApp.h"
 
+#include "app/BuildStamp.h"
 #include "app/CardCleanDlg.h"
 #include "dialogs/HelpMsgDlg.h"
+#include "res/Resources.h"
 #include "ui/Renderer.h"
 
 int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::Platform& platform,
@@ -15,7 +17,7 @@ int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::
                 "(or set DISPLAY). -AUTORUN needs no display.\n");
             return 2;
         }
-        platform.WriteOutput(std::string(kHelpText) + "\n");
+        platform.WriteOutput(std::string(kHelpText) + "\n\n" + res::ReleaseLine() + ", " + VersionLine() + "\n");
     }
     CCardCleanDlg dialog(platform, settings);
     dialog.m_pCmdInfo = &m_cmdInfo;

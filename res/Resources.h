@@ -61,6 +61,8 @@ const ui::DialogTemplate& LogonDialogTemplate();
 
 // The string table; empty for an unknown id.
 std::string LoadResourceString(int id);
+// "KOV_PCI_UTIL release 1.0": the release this program was built as.
+std::string ReleaseLine();
 // The icons (32 or 16 pixels square) and the clip; null for an unknown id.
 const ui::Image* LoadIconImage(int id, bool bigIcon);
 const ui::Clip* LoadClip(int id);

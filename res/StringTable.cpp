@@ -9,4 +9,6 @@ std::string LoadResourceString(int id) {
     }
 }
 
+std::string ReleaseLine() { return "KOV_PCI_UTIL release " KOV_PCI_UTIL_VERSION; }
+
 }  // namespace res

@@ -17,19 +17,15 @@ bool BufferedReader::Fill() {
 }
 
 std::size_t BufferedReader::Read(char* out, std::size_t size) {
-    std::size_t copied = 0;
-    // A request as large as the buffer goes straight into the caller's memory.
-    while (copied < size && begin_ == end_ && size - copied >= buffer_.size()) {
-        const std::size_t got = file_.Read(out + copied, size - copied);
-        if (got == 0) return copied;
-        copied += got;
-    }
+    // What a line read left in the buffer comes first; the rest goes straight
+    // from the file into the caller's memory.
+    std::size_t copied = std::min(size, end_ - begin_);
+    std::memcpy(out, buffer_.data() + begin_, copied);
+    begin_ += copied;
     while (copied < size) {
-        if (begin_ == end_ && !Fill()) break;
-        const std::size_t take = std::min(size - copied, end_ - begin_);
-        std::memcpy(out + copied, buffer_.data() + begin_, take);
-        begin_ += take;
-        copied += take;
+        const std::size_t got = file_.Read(out + copied, size - copied);
+        if (got == 0) break;
+        copied += got;
     }
     return copied;
 }

@@ -6,8 +6,8 @@
 #include <map>
 #include <regex>
 
-#include "protect/CardFieldCipher.h"
-#include "tests/support/RunProgram.h"
+#include "tests/support/QueueRecords.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/TempDrive.h"
 #include "tests/support/ZipTool.h"
 
@@ -21,29 +21,7 @@ using Snapshot = std::map<std::string, std::string>;
 // original, with the keys taken in rotation over the whole run.
 class Expectation {
 public:
-    std::string Queue(const std::string& original) {
-        std::string out;
-        for (std::size_t at = 0; at < original.size(); at += 128) {
-            std::string record = original.substr(at, 128);
-            const std::string clear = record;
-            if (clear[0] == '\x1a') return out + record;
-            if (clear.size() == 128 && clear.find('\0') >= 122) {
-                if (clear[8] == '1' && clear.compare(30, 4, "9210") == 0 && clear[121] == ' ') {
-                    if (++keyIndex_ > 5) keyIndex_ = 1;
-                    std::string card = clear.substr(45, 16);
-                    card.erase(card.find_last_not_of(" \t\r\n\v\f") + 1);
-                    const int length = static_cast<int>(card.size());
-                    record.replace(45, card.size(), Encipher(keyIndex_, card, length, 5, length - 8));
-                    record[121] = static_cast<char>('a' + keyIndex_ - 1);
-                    ++cardRecords;
-                }
-                if (clear.compare(17, 3, "210") == 0 && static_cast<unsigned char>(clear[29]) < 0x80)
-                    record.replace(29, 60, Encipher(1, clear.substr(29, 60), 60, 1, 60));
-            }
-            out += record;
-        }
-        return out;
-    }
+    std::string Queue(const std::string& original) { return queue_.Protect(original); }
 
     static std::string List(const std::string& original) {
         std::string out;
@@ -64,7 +42,7 @@ public:
         return out;
     }
 
-    int cardRecords = 0;
+    int CardRecords() const { return queue_.cardRecords; }
 
 private:
     static Lines SplitLines(const std::string& text) {
@@ -81,14 +59,7 @@ private:
         return lines;
     }
 
-    static std::string Encipher(int key, const std::string& text, int length, int start, int count) {
-        static const char* keys[] = {"", "12345", "23456", "34567", "45678", "56789"};
-        CCardFieldCipher cipher;
-        cipher.m_strCurrentKey = keys[key];
-        return cipher.Encipher(text, length, start, count);
-    }
-
-    int keyIndex_ = 0;
+    kovtest::QueueModel queue_;
 };
 
 // A queue file whose card records all carry a key letter, and that is as
@@ -101,9 +72,8 @@ void ExpectStamped(const std::string& original, const std::string& protectedFile
         }
 }
 
-class AutoRunTest : public ::testing::Test {
+class AutoRunTest : public kovtest::ProgramFixture {
 protected:
-    void SetUp() override { settings = kovtest::WriteSettingsFile(config.Root(), drive.Root()); }
 
     void BuildSampleDrive(const std::vector<std::string>& options = {}) {
         std::vector<std::string> args{KOV_SAMPLE_DRIVE_BUILDER};
@@ -114,10 +84,7 @@ protected:
     }
 
     // A run with no display at all: the mode must never need one.
-    kovtest::ProgramResult AutoRun() {
-        return kovtest::RunProgram(KOV_PCI_UTIL_BINARY, {"-AUTORUN"},
-                                   {{"KOV_PCI_SETTINGS", settings}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
-    }
+    kovtest::ProgramResult AutoRun() { return Run({"-AUTORUN"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}); }
 
     // Every file of the drive but the activity log, by path relative to it.
     Snapshot Files() const {
@@ -175,9 +142,6 @@ protected:
         }
     }
 
-    kovtest::TempDrive drive;
-    kovtest::TempDrive config;
-    std::string settings;
 };
 
 const Lines kFullDriveLog = {
@@ -282,7 +246,7 @@ TEST_F(AutoRunTest, CleansTheSampleDriveAsTheJobsSayAndASecondRunChangesNothing)
         expected[file] = Expectation::Batch(before.at(file));
     for (const char* file : {"rundir/order.QUE", "Report/order.que", "Report/order1.que", "Report/orders.que"})
         expected[file] = expect.Queue(before.at(file));
-    EXPECT_GT(expect.cardRecords, 40);
+    EXPECT_GT(expect.CardRecords(), 40);
 
     Snapshot after = Files();
     for (auto* files : {&expected, &after})
@@ -302,7 +266,6 @@ TEST_F(AutoRunTest, CleansTheSampleDriveAsTheJobsSayAndASecondRunChangesNothing)
 }
 
 TEST_F(AutoRunTest, AnEmptyDriveGetsEveryFolderMissingLineAndZeroTotalsTwice) {
-    drive.MakeFolder("pos");
     const auto run = AutoRun();
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const Lines lines = LogLines();

@@ -1,27 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/RunProgram.h"
-#include "tests/support/TempDrive.h"
+#include "tests/support/ProgramFixture.h"
 
 namespace {
 
-using kovtest::RunProgram;
-
 // The program started where no X display can be reached.
-class NoDisplayProgramTest : public ::testing::Test {
+class NoDisplayProgramTest : public kovtest::ProgramFixture {
 protected:
-    void SetUp() override {
-        drive.MakeFolder("pos");
-        settings = kovtest::WriteSettingsFile(config.Root(), drive.Root());
-    }
     kovtest::ProgramResult Run(const std::vector<std::string>& args) {
-        return RunProgram(KOV_PCI_UTIL_BINARY, args,
-                          {{"KOV_PCI_SETTINGS", settings}, {"DISPLAY", ":65000"}, {"WAYLAND_DISPLAY", ""}});
+        return ProgramFixture::Run(args, {{"DISPLAY", ":65000"}, {"WAYLAND_DISPLAY", ""}});
     }
-
-    kovtest::TempDrive drive;
-    kovtest::TempDrive config;
-    std::string settings;
 };
 
 TEST_F(NoDisplayProgramTest, InteractiveModeSaysSoAndEndsWithStatusTwo) {

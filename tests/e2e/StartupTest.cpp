@@ -3,27 +3,13 @@
 
 #include <regex>
 
-#include "tests/support/RunProgram.h"
-#include "tests/support/TempDrive.h"
+#include "tests/support/ProgramFixture.h"
 
 namespace {
 
 using kovtest::RunProgram;
 
-class StartupTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        drive.MakeFolder("pos");
-        settings = kovtest::WriteSettingsFile(config.Root(), drive.Root());
-    }
-    kovtest::ProgramResult Run(const std::vector<std::string>& args) {
-        return RunProgram(KOV_PCI_UTIL_BINARY, args, {{"KOV_PCI_SETTINGS", settings}});
-    }
-
-    kovtest::TempDrive drive;
-    kovtest::TempDrive config;
-    std::string settings;
-};
+using StartupTest = kovtest::ProgramFixture;
 
 TEST_F(StartupTest, NoSwitchWritesOneZeroTotalsBlockAndEnds) {
     const auto result = Run({});

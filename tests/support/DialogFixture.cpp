@@ -34,17 +34,4 @@ std::string DialogFixture::Log() const { return drive.Exists("pos/KOV_PCI.LOG") 
 
 std::vector<std::string> DialogFixture::LogLines() const { return ActivityLogLines(drive); }
 
-std::vector<std::string> ActivityLogLines(const TempDrive& drive) {
-    std::vector<std::string> lines;
-    const std::string log = drive.Exists("pos/KOV_PCI.LOG") ? drive.Read("pos/KOV_PCI.LOG") : "";
-    std::size_t start = 0;
-    while (start < log.size()) {
-        std::size_t end = log.find("\r\n", start);
-        if (end == std::string::npos) end = log.size();
-        lines.push_back(log.substr(start + 18, end - start - 18));
-        start = end + 2;
-    }
-    return lines;
-}
-
 }  // namespace kovtest

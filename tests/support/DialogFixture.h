@@ -13,9 +13,6 @@
 
 namespace kovtest {
 
-// The activity log's lines with their 18-character time stamps removed.
-std::vector<std::string> ActivityLogLines(const TempDrive& drive);
-
 // A main dialog on a temporary drive C:, with a headless renderer and a
 // platform that can inject faults and fixes the clock.
 class DialogFixture : public ::testing::Test {

@@ -29,7 +29,7 @@ public:
         return real_->Read(buffer, size);
     }
     void Write(const void* data, std::size_t size) override {
-        platform_.events_.push_back({FaultyPlatform::Event::Write, Path(), {}});
+        platform_.Record({FaultyPlatform::Event::Write, Path(), {}});
         if (written_ + size > writeLimit_) {
             const std::size_t room = writeLimit_ - written_;
             real_->Write(data, room);
@@ -42,7 +42,7 @@ public:
     void Seek(std::int64_t offset) override { real_->Seek(offset); }
     std::int64_t Size() override { return real_->Size(); }
     void Sync() override {
-        platform_.events_.push_back({FaultyPlatform::Event::Sync, Path(), {}});
+        platform_.Record({FaultyPlatform::Event::Sync, Path(), {}});
         if (failSyncs_) throw kov::FileError(kov::FileError::Cause::HardIO, Path());
         if (platform_.skipSyncs_) return;
         real_->Sync();
@@ -59,6 +59,11 @@ private:
     bool failSyncs_;
     std::size_t written_ = 0;
 };
+
+void FaultyPlatform::Record(Event event) {
+    if (Crashed()) throw kov::FileError(kov::FileError::Cause::HardIO, event.path, "the machine has crashed");
+    events_.push_back(std::move(event));
+}
 
 std::unique_ptr<kov::File> FaultyPlatform::Wrap(std::unique_ptr<kov::File> file, bool created) {
     if (!file) return file;
@@ -77,10 +82,12 @@ std::unique_ptr<kov::File> FaultyPlatform::OpenRead(const std::string& path) {
 }
 
 std::unique_ptr<kov::File> FaultyPlatform::CreateWrite(const std::string& path) {
+    if (Crashed()) return nullptr;
     return Wrap(Target().CreateWrite(path), true);
 }
 
 std::unique_ptr<kov::File> FaultyPlatform::OpenAppend(const std::string& path) {
+    if (Crashed()) return nullptr;
     return Wrap(Target().OpenAppend(path), false);
 }
 
@@ -93,7 +100,7 @@ std::vector<kov::FindEntry> FaultyPlatform::Find(const std::string& patternPath)
 }
 
 void FaultyPlatform::Replace(const std::string& workCopy, const std::string& target) {
-    events_.push_back({Event::Replace, workCopy, target});
+    Record({Event::Replace, workCopy, target});
     if (failReplace_) throw kov::FileError(kov::FileError::Cause::AccessDenied, target);
     Target().Replace(workCopy, target);
     const auto work = syncedSizes_.find(kov::Folded(workCopy));

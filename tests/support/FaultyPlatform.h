@@ -58,7 +58,13 @@ public:
     };
     const std::vector<Event>& Events() const { return events_; }
 
-    // A crash: every file this platform created, or put in place of another,
+    // A crash after that many writes, syncs and replaces: from then on the
+    // disk is frozen (writes, syncs and replaces fail, nothing is created or
+    // deleted), as nothing a killed process does afterwards reaches it.
+    void CrashAfter(std::size_t events) { crashAfter_ = events; }
+    bool Crashed() const { return events_.size() >= crashAfter_; }
+
+    // After a crash: every file this platform created, or put in place of another,
     // loses what was written to it after its last sync (what a power cut
     // does to data still in the system's cache). hostPath maps a drive path
     // to the host file.
@@ -68,6 +74,9 @@ public:
     std::unique_ptr<kov::File> CreateWrite(const std::string& path) override;
     std::unique_ptr<kov::File> OpenAppend(const std::string& path) override;
     std::vector<kov::FindEntry> Find(const std::string& patternPath) override;
+    bool CreateFolder(const std::string& path) override { return !Crashed() && Target().CreateFolder(path); }
+    bool RemoveFolder(const std::string& path) override { return !Crashed() && Target().RemoveFolder(path); }
+    bool DeleteFile(const std::string& path) override { return !Crashed() && Target().DeleteFile(path); }
     void Replace(const std::string& workCopy, const std::string& target) override;
     std::vector<kov::DriveRoot> Drives() override { return overrideDrives_ ? drives_ : Target().Drives(); }
     kov::LocalTime Now() override { return fixedClock_ ? now_ : Target().Now(); }
@@ -80,6 +89,8 @@ private:
     friend class FaultyFile;
     std::unique_ptr<kov::File> Wrap(std::unique_ptr<kov::File> file, bool created);
     void Synced(const std::string& path, std::int64_t size);
+    // Records an event; throws as a frozen disk fails once the crash is due.
+    void Record(Event event);
 
     std::string failWriteSuffix_;
     std::size_t failWriteAfter_ = 0;
@@ -99,6 +110,7 @@ private:
     std::string errorOutput_;
     bool errorTerminal_ = false;
     std::vector<Event> events_;
+    std::size_t crashAfter_ = SIZE_MAX;
     // For each file created here (by its folded drive path): its size at its
     // last sync.
     std::map<std::string, std::int64_t> syncedSizes_;

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/PasswordHash.h"
 
 namespace kovtest {
 namespace {
@@ -28,15 +27,20 @@ kov::DriveMap DriveC(const std::string& folder) {
     return map;
 }
 
+// Made once with kov_pci_settings set-password, so that no test pays for
+// two argon2id hashes (about a second) before it starts.
+constexpr const char* kHashOfSecret1 =
+    "$argon2id$v=19$m=65536,t=2,p=1$q43w+kUwJ564JaJOUkeyTA$ssO9Ui9ttilm9ByWc8ZHOtAzxGTXKFuRrl3q/PAwCHg";
+constexpr const char* kHashOfOther2 =
+    "$argon2id$v=19$m=65536,t=2,p=1$lEvMG3UQ9pxEOnV/21Gceg$Fgvtf7amAvYt1DMuaBdzhfZIOj1ytvwgEhwcYOZ/t2E";
+
 }  // namespace
 
 kov::Settings TestSettings(const std::string& driveCFolder) {
-    static const std::string hash1 = kov::HashPassword("Secret1");
-    static const std::string hash2 = kov::HashPassword("Other2");
     kov::Settings settings;
     settings.drives = DriveC(driveCFolder);
     settings.cardFieldKeys = {"12345", "23456", "34567", "45678", "56789"};
-    settings.logonPasswordHashes = {hash1, hash2};
+    settings.logonPasswordHashes = {kHashOfSecret1, kHashOfOther2};
     return settings;
 }
 
@@ -78,5 +82,18 @@ FileLock::FileLock(const std::string& hostPath) : fd_(::open(hostPath.c_str(), O
 }
 
 FileLock::~FileLock() { ::close(fd_); }
+
+std::vector<std::string> ActivityLogLines(const TempDrive& drive) {
+    std::vector<std::string> lines;
+    const std::string log = drive.Exists("pos/KOV_PCI.LOG") ? drive.Read("pos/KOV_PCI.LOG") : "";
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find("\r\n", start);
+        if (end == std::string::npos) end = log.size();
+        lines.push_back(log.substr(start + 18, end - start - 18));
+        start = end + 2;
+    }
+    return lines;
+}
 
 }  // namespace kovtest

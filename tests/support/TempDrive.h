@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/Settings.h"
 #include "platform/posix/PosixPlatform.h"
@@ -49,6 +50,9 @@ public:
 private:
     int fd_;
 };
+
+// The activity log's lines with their 18-character time stamps removed.
+std::vector<std::string> ActivityLogLines(const TempDrive& drive);
 
 // Five fixed test keys and two password hashes ("Secret1", "Other2").
 kov::Settings TestSettings(const std::string& driveCFolder);

@@ -38,16 +38,20 @@ TEST(BufferedReader, SplitsTextLines) {
     for (const auto& c : cases) EXPECT_EQ(LinesOf(c.content), c.lines) << c.content;
 }
 
-TEST(BufferedReader, ReadsRecordsAcrossBufferEnds) {
+TEST(BufferedReader, ReadsWholeRecordsInOrderAfterALine) {
     kovtest::TempDrive drive;
-    drive.Write("r.bin", std::string(300, 'r'));
+    std::string bytes = "head\r\n";
+    for (int i = 0; i < 300; ++i) bytes += static_cast<char>('a' + i % 26);
+    drive.Write("r.bin", bytes);
     auto file = drive.Platform().OpenRead("c:\\r.bin");
     kov::BufferedReader reader(*file, 7);
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "head");
+    std::string records;
     char record[128];
-    EXPECT_EQ(reader.Read(record, 128), 128u);
-    EXPECT_EQ(reader.Read(record, 128), 128u);
-    EXPECT_EQ(reader.Read(record, 128), 44u);
-    EXPECT_EQ(reader.Read(record, 128), 0u);
+    for (std::size_t got; (got = reader.Read(record, sizeof record)) > 0;) records.append(record, got);
+    EXPECT_EQ(records, bytes.substr(6));
 }
 
 TEST(BufferedWriter, EndsEveryLineWithCrLf) {

@@ -1,26 +1,37 @@
-#include "tests/support/DialogFixture.h"
+#include <gtest/gtest.h>
+
+#include "log/FolderUtils.h"
+#include "tests/support/TempDrive.h"
 
 namespace {
 
-class FolderUtilsTest : public kovtest::DialogFixture {};
+class FolderUtilsTest : public ::testing::Test {
+protected:
+    bool FolderExists(const std::string& path) { return kov::FolderExists(platform, path); }
+    bool CreateFolder(const std::string& path) { return kov::CreateFolder(platform, path); }
+    bool EmptyFolder(const std::string& path) { return kov::EmptyFolder(platform, path); }
+
+    kovtest::TempDrive drive;
+    kov::Platform& platform = drive.Platform();
+};
 
 TEST_F(FolderUtilsTest, FolderExistsOnlyForFolders) {
     drive.Write("file", "x");
     drive.MakeFolder("Folder");
-    EXPECT_TRUE(dialog->FolderExists("c:\\folder"));
-    EXPECT_FALSE(dialog->FolderExists("c:\\file"));
-    EXPECT_FALSE(dialog->FolderExists("c:\\none"));
+    EXPECT_TRUE(FolderExists("c:\\folder"));
+    EXPECT_FALSE(FolderExists("c:\\file"));
+    EXPECT_FALSE(FolderExists("c:\\none"));
 }
 
 TEST_F(FolderUtilsTest, CreateFolderMakesOneLevelOnly) {
     drive.Write("PCITEMP", "a file");
-    EXPECT_FALSE(dialog->CreateFolder("c:\\PCITEMP"));
+    EXPECT_FALSE(CreateFolder("c:\\PCITEMP"));
     EXPECT_EQ(drive.Read("PCITEMP"), "a file");
-    EXPECT_FALSE(dialog->CreateFolder("c:\\a\\b"));
+    EXPECT_FALSE(CreateFolder("c:\\a\\b"));
     EXPECT_FALSE(drive.Exists("a"));
-    EXPECT_TRUE(dialog->CreateFolder("c:\\new"));
-    EXPECT_TRUE(dialog->CreateFolder("c:\\new"));
-    EXPECT_TRUE(dialog->FolderExists("c:\\new"));
+    EXPECT_TRUE(CreateFolder("c:\\new"));
+    EXPECT_TRUE(CreateFolder("c:\\new"));
+    EXPECT_TRUE(FolderExists("c:\\new"));
 }
 
 TEST_F(FolderUtilsTest, EmptyFolderDeletesOnlyFilesItCan) {
@@ -29,13 +40,13 @@ TEST_F(FolderUtilsTest, EmptyFolderDeletesOnlyFilesItCan) {
     drive.Write("t/ro.que", "r");
     drive.SetReadOnly("t/ro.que", true);
     drive.Write("t/sub/inner", "i");
-    EXPECT_TRUE(dialog->EmptyFolder("c:\\t"));
+    EXPECT_TRUE(EmptyFolder("c:\\t"));
     EXPECT_FALSE(drive.Exists("t/a.que"));
     EXPECT_FALSE(drive.Exists("t/b.lst"));
     EXPECT_TRUE(drive.Exists("t/ro.que"));
     EXPECT_TRUE(drive.Exists("t/sub/inner"));
     EXPECT_FALSE(platform.RemoveFolder("c:\\t"));
-    EXPECT_FALSE(dialog->EmptyFolder("c:\\missing"));
+    EXPECT_FALSE(EmptyFolder("c:\\missing"));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <filesystem>
 
 #include "res/Resources.h"
+#include "search/DriveList.h"
+#include "search/KnownFileSearch.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/SearchListsModel.h"
 #include "ui/Dialog.h"
 
 namespace {
@@ -89,21 +92,30 @@ struct TreeCase {
 
 void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 
-class SearchTreeTest : public KnownFileSearchTest, public ::testing::WithParamInterface<TreeCase> {};
+// The search alone, over bare list and field models.
+class SearchTreeTest : public ::testing::TestWithParam<TreeCase> {
+protected:
+    SearchTreeTest() { drive.MakeFolder("pos"); }
+
+    kovtest::TempDrive drive;
+    kovtest::SearchListsModel lists;
+    kov::KnownFileSearch search{drive.Platform(), lists};
+};
 
 TEST_P(SearchTreeTest, ListsMatchesAndCounts) {
     const TreeCase& c = GetParam();
     for (const std::string& file : c.files) drive.Write(file, "x");
     for (const std::string& folder : c.folders) drive.MakeFolder(folder);
 
-    Search();
+    kov::FindDrives(drive.Platform(), lists);
+    search.Search();
 
-    EXPECT_EQ(Items(dialog->m_listFound), c.found);
-    EXPECT_EQ(dialog->m_nFilesFound, static_cast<std::int64_t>(c.found.size()));
-    EXPECT_EQ(dialog->m_editFilesFound.GetWindowText(), c.filesFoundField);
-    EXPECT_EQ(dialog->m_editFoldersSearched.GetWindowText(), c.foldersSearchedField);
-    EXPECT_EQ(dialog->m_nFoldersSearched, c.foldersSearched);
-    EXPECT_EQ(dialog->m_editStatus.GetWindowText(), "Search Complete");
+    EXPECT_EQ(Items(lists.FoundList()), c.found);
+    EXPECT_EQ(search.filesFound, static_cast<std::int64_t>(c.found.size()));
+    EXPECT_EQ(lists.FilesFoundField().GetWindowText(), c.filesFoundField);
+    EXPECT_EQ(lists.FoldersSearchedField().GetWindowText(), c.foldersSearchedField);
+    EXPECT_EQ(search.foldersSearched, c.foldersSearched);
+    EXPECT_EQ(lists.StatusField().GetWindowText(), "Search Complete");
 }
 
 // Every tree also holds the folder pos, which the fixture makes.

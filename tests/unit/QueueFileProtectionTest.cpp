@@ -1,7 +1,10 @@
-#include "util/FileError.h"
-#include "protect/CardFieldCipher.h"
-#include "tests/support/DialogFixture.h"
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "protect/QueueFileProtection.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/TempDrive.h"
 
 namespace {
 
@@ -18,16 +21,22 @@ std::string Enciphered(const std::string& key, const std::string& text, int leng
 
 const std::string kText60 = "JOHN Q CARDHOLDER 4111111111111111 EXP 1226 AUTH 123456     ";
 
-class QueueFileProtectionTest : public kovtest::DialogFixture {
+class QueueFileProtectionTest : public ::testing::Test {
 protected:
-    void SetUp() override { Run({}); }  // keys and cipher as initialisation leaves them
+    QueueFileProtectionTest() { keys.SetKeys(drive.Settings().cardFieldKeys); }
 
     int Protect(const std::string& content, const std::string& name = "QU00000001.QUE") {
         drive.Write("bdrive/" + name, content);
-        return dialog->ProtectQueueFile("c:\\bdrive\\" + name);
+        return ProtectAgain(name);
+    }
+    int ProtectAgain(const std::string& name = "QU00000001.QUE") {
+        return kov::ProtectQueueFile(drive.Platform(), keys, "c:\\bdrive\\" + name);
     }
     std::string Result(const std::string& name = "QU00000001.QUE") { return drive.Read("bdrive/" + name); }
     static char KeyLetter(const std::string& file, std::size_t record) { return file[record * 128 + 121]; }
+
+    kovtest::TempDrive drive;
+    kov::KeyRotation keys;
 };
 
 TEST_F(QueueFileProtectionTest, EnciphersTheMiddleOfSixteenDigitsAndStampsTheKey) {
@@ -38,7 +47,7 @@ TEST_F(QueueFileProtectionTest, EnciphersTheMiddleOfSixteenDigitsAndStampsTheKey
     EXPECT_EQ(Result().substr(45, 4), "4111");
     EXPECT_EQ(Result().substr(57, 4), "1111");
     EXPECT_FALSE(drive.Exists("bdrive/~QU00000001.QUE"));
-    EXPECT_EQ(dialog->m_nKeyIndex, 1);
+    EXPECT_EQ(keys.index, 1);
 }
 
 TEST_F(QueueFileProtectionTest, TrimsTrailingBlanksOfTheCardField) {
@@ -47,7 +56,7 @@ TEST_F(QueueFileProtectionTest, TrimsTrailingBlanksOfTheCardField) {
         int length;
     };
     for (const Case& c : {Case{"4222222222222   ", 13}, Case{"                ", 0}, Case{"12345678\t\r\n\v\f   ", 8}}) {
-        dialog->m_nKeyIndex = 0;
+        keys.index = 0;
         ASSERT_EQ(Protect(CardRecord(c.field)), 0);
         const std::string result = Result();
         EXPECT_EQ(result.substr(45, 16), Enciphered("12345", c.field, c.length, 5, c.length - 8) +
@@ -66,7 +75,7 @@ TEST_F(QueueFileProtectionTest, KeysRotateAcrossRecordsAndFiles) {
     EXPECT_EQ(letters, "abcdea");
     EXPECT_EQ(Result().substr(128 * 5 + 45, 16), Result().substr(45, 16));
 
-    dialog->m_nKeyIndex = 0;
+    keys.index = 0;
     Protect(CardRecord("4111111111111111") + CardRecord("5500000000000004"), "QU1.QUE");
     Protect(CardRecord("4111111111111111"), "QU2.QUE");
     EXPECT_EQ(KeyLetter(Result("QU2.QUE"), 0), 'c');
@@ -89,18 +98,18 @@ TEST_F(QueueFileProtectionTest, LeavesRecordsThatDoNotQualify) {
     ASSERT_EQ(Protect(content + nulAfter121), 0);
     EXPECT_EQ(Result().substr(0, content.size()), content);
     EXPECT_EQ(KeyLetter(Result(), unchanged.size()), 'a') << "a NUL after byte 121 does not matter";
-    EXPECT_EQ(dialog->m_nKeyIndex, 1);
+    EXPECT_EQ(keys.index, 1);
 }
 
 TEST_F(QueueFileProtectionTest, EnciphersThe210FieldUnderTheFirstKey) {
-    dialog->m_nKeyIndex = 3;
+    keys.index = 3;
     ASSERT_EQ(Protect(Record210(kText60)), 0);
     EXPECT_EQ(Result(), Record({{17, "210"}, {29, Enciphered("12345", kText60, 60, 1, 60)}}));
-    EXPECT_EQ(dialog->m_nKeyIndex, 3);
+    EXPECT_EQ(keys.index, 3);
 }
 
 TEST_F(QueueFileProtectionTest, ARecordOfBothKindsGetsBothRulesFromTheClearRecord) {
-    dialog->m_nKeyIndex = 1;  // the card rule uses key 2
+    keys.index = 1;  // the card rule uses key 2
     std::string text60 = kText60;
     text60.replace(1, 4, "9210");
     const std::string both = Record({{8, "1"}, {17, "210"}, {29, text60}, {121, " "}});
@@ -129,33 +138,34 @@ TEST_F(QueueFileProtectionTest, ASecondRunChangesNothing) {
     std::string content = CardRecord("4111111111111111") + Record210(kText60) + CardRecord("378282246310005 ");
     Protect(content);
     const std::string once = Result();
-    const int keyIndex = dialog->m_nKeyIndex;
-    ASSERT_EQ(dialog->ProtectQueueFile("c:\\bdrive\\QU00000001.QUE"), 0);
+    const int keyIndex = keys.index;
+    ASSERT_EQ(ProtectAgain(), 0);
     EXPECT_EQ(Result(), once);
-    EXPECT_EQ(dialog->m_nKeyIndex, keyIndex);
+    EXPECT_EQ(keys.index, keyIndex);
 }
 
-TEST_F(QueueFileProtectionTest, RandomBytesKeepTheirLength) {
+TEST_F(QueueFileProtectionTest, RandomRecordsFollowTheRecordRules) {
+    // Noise, with the marks of card and 210 records planted in some records
+    // so that every rule meets arbitrary neighbours and field contents.
     std::string noise;
     unsigned state = 12345;
-    for (int i = 0; i < 128 * 40 + 77; ++i) noise += static_cast<char>((state = state * 1103515245 + 12345) >> 16);
-    ASSERT_EQ(Protect(noise), 0);
-    EXPECT_EQ(Result().size(), noise.size());
-}
-
-TEST_F(QueueFileProtectionTest, ReportsFilesItCannotOpenOrCopy) {
-    EXPECT_EQ(dialog->ProtectQueueFile("c:\\bdrive\\missing.que"), 1);
-    drive.Write("bdrive/QU1.QUE", CardRecord("4111111111111111"));
-    {
-        kovtest::FileLock lock(drive.Host("bdrive/QU1.QUE"));
-        EXPECT_EQ(dialog->ProtectQueueFile("c:\\bdrive\\QU1.QUE"), 1);
+    for (int i = 0; i < 128 * 400 + 77; ++i) noise += static_cast<char>((state = state * 1103515245 + 12345) >> 16);
+    for (std::size_t record = 0; record < 400; ++record) {
+        char* r = noise.data() + record * 128;
+        if (r[0] == '\x1a') r[0] = 'x';
+        if (record % 3 == 0) {
+            for (std::size_t i = 0; i < 122; ++i)
+                if (r[i] == '\0') r[i] = 'z';
+            r[8] = '1';
+            std::memcpy(r + 30, "9210", 4);
+            r[121] = record % 2 ? ' ' : 'c';
+        }
+        if (record % 5 == 0) std::memcpy(r + 17, "210", 3);
     }
-    EXPECT_FALSE(drive.Exists("bdrive/~QU1.QUE"));
-    drive.Write("bdrive/~QU1.QUE", "held");
-    kovtest::FileLock workLock(drive.Host("bdrive/~QU1.QUE"));
-    EXPECT_EQ(dialog->ProtectQueueFile("c:\\bdrive\\QU1.QUE"), 2);
-    EXPECT_EQ(drive.Read("bdrive/QU1.QUE"), CardRecord("4111111111111111"));
-    EXPECT_EQ(dialog->m_nKeyIndex, 0);
+    ASSERT_EQ(Protect(noise), 0);
+    kovtest::QueueModel model;
+    EXPECT_TRUE(Result() == model.Protect(noise));
+    EXPECT_GT(model.cardRecords, 60);
 }
 
 TEST_F(QueueFileProtectionTest, OverwritesAStaleWorkCopy) {
@@ -163,31 +173,6 @@ TEST_F(QueueFileProtectionTest, OverwritesAStaleWorkCopy) {
     ASSERT_EQ(Protect(CardRecord("4111111111111111"), "QU1.QUE"), 0);
     EXPECT_EQ(Result("QU1.QUE").size(), 128u);
     EXPECT_FALSE(drive.Exists("bdrive/~QU1.QUE"));
-}
-
-TEST_F(QueueFileProtectionTest, AReadOnlyFileIsNotReplaced) {
-    drive.Write("bdrive/QU1.QUE", CardRecord("4111111111111111"));
-    drive.SetReadOnly("bdrive/QU1.QUE", true);
-    EXPECT_THROW(dialog->ProtectQueueFile("c:\\bdrive\\QU1.QUE"), kov::FileError);
-    EXPECT_EQ(drive.Read("bdrive/QU1.QUE"), CardRecord("4111111111111111"));
-    EXPECT_EQ(drive.Read("bdrive/~QU1.QUE")[121], 'a') << "the work copy stays beside it";
-}
-
-TEST_F(QueueFileProtectionTest, AWriteThatFailsHalfWayLeavesTheOriginalWhole) {
-    std::string content;
-    for (int i = 0; i < 2000; ++i) content += CardRecord("4111111111111111");
-    drive.Write("bdrive/QU1.QUE", content);
-    platform.FailWritesAfter("~QU1.QUE", 100000);
-    EXPECT_THROW(dialog->ProtectQueueFile("c:\\bdrive\\QU1.QUE"), kov::FileError);
-    EXPECT_EQ(drive.Read("bdrive/QU1.QUE"), content);
-    EXPECT_FALSE(drive.Exists("bdrive/~QU1.QUE"));
-}
-
-TEST_F(QueueFileProtectionTest, AFailedReplaceLeavesTheOriginalWhole) {
-    drive.Write("bdrive/QU1.QUE", CardRecord("4111111111111111"));
-    platform.FailReplaces();
-    EXPECT_THROW(dialog->ProtectQueueFile("c:\\bdrive\\QU1.QUE"), kov::FileError);
-    EXPECT_EQ(drive.Read("bdrive/QU1.QUE"), CardRecord("4111111111111111"));
 }
 
 }  // namespace

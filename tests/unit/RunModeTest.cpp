@@ -1,3 +1,4 @@
+#include "app/BuildStamp.h"
 #include "app/CardCleanApp.h"
 #include "dialogs/HelpMsgDlg.h"
 #include "res/Resources.h"
@@ -47,7 +48,8 @@ TEST_F(NoDisplayTest, InteractiveModeEndsWithAClearMessageAndStatusTwo) {
 
 TEST_F(NoDisplayTest, HelpModePrintsTheHelpTextInstead) {
     EXPECT_EQ(Start({"-HELP"}), 0);
-    EXPECT_EQ(platform.Output(), std::string(kHelpText) + "\n");
+    EXPECT_EQ(platform.Output(),
+              std::string(kHelpText) + "\n\nKOV_PCI_UTIL release " KOV_PCI_UTIL_VERSION ", " + VersionLine() + "\n");
     EXPECT_EQ(platform.ErrorOutput(), "");
     EXPECT_EQ(LogLines().size(), 2u);
 }

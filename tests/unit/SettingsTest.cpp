@@ -9,7 +9,7 @@
 namespace {
 
 std::string ValidText(const std::string& folder) {
-    static const std::string hash = kov::HashPassword("pw");
+    const std::string hash = kovtest::TestSettings(folder).logonPasswordHashes[0];
     return "[drives]\nC=" + folder + "\n[CardFieldKeys]\n1=12345\n2=23456\n3=34567\n4=45678\n5=56789\n"
            "[LogonPasswords]\n1=" + hash + "\n2=" + hash + "\n";
 }
@@ -24,7 +24,7 @@ TEST(Settings, LoadsAValidFile) {
     const kov::Settings settings = kov::LoadSettings(drive.Host("settings.ini"));
     EXPECT_EQ(settings.cardFieldKeys[4], "56789");
     EXPECT_EQ(settings.drives.Drives().at('C'), drive.Root());
-    EXPECT_TRUE(kov::PasswordMatches("PW", settings.logonPasswordHashes[0]));
+    EXPECT_TRUE(kov::PasswordMatches("SECRET1", settings.logonPasswordHashes[0]));
 }
 
 TEST(Settings, RefusesBadFilesNamingWhereButNeverTheValue) {

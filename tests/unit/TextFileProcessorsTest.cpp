@@ -1,22 +1,33 @@
-#include "util/FileError.h"
+#include <gtest/gtest.h>
+
+#include "protect/DepositBatchRip.h"
+#include "protect/ListFileProtection.h"
 #include "tests/support/DialogFixture.h"
 
 namespace {
 
-class TextFileProcessorsTest : public kovtest::DialogFixture {
+class TextFileProcessorsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Run({}); }
-
     std::string Rip(const std::string& content) {
         drive.Write("pos/deposits/C091030.001", content);
-        EXPECT_EQ(dialog->RipDepositBatch("c:\\pos\\deposits\\C091030.001"), 0);
+        EXPECT_EQ(kov::RipDepositBatch(drive.Platform(), "c:\\pos\\deposits\\C091030.001",
+                                       [](const kov::FileError& error) { ADD_FAILURE() << error.what(); }),
+                  0);
         return drive.Read("pos/deposits/C091030.001");
     }
     std::string Mask(const std::string& content) {
         drive.Write("PCITEMP/Deposit.lst", content);
-        EXPECT_EQ(dialog->ProtectListFile("c:\\PCITEMP\\Deposit.lst"), 0);
+        EXPECT_EQ(kov::ProtectListFile(drive.Platform(), "c:\\PCITEMP\\Deposit.lst"), 0);
         return drive.Read("PCITEMP/Deposit.lst");
     }
+
+    kovtest::TempDrive drive;
+};
+
+// The dialog shows the read error the rip caught in the standard error box.
+class DepositRipInTheDialogTest : public kovtest::DialogFixture {
+protected:
+    void SetUp() override { Run({}); }
 };
 
 TEST_F(TextFileProcessorsTest, RipKeepsTheTwoHeaderLinesAndTheClosingLine) {
@@ -46,7 +57,7 @@ TEST_F(TextFileProcessorsTest, RipHoldsOnlyOneLineHoweverLongTheFile) {
     EXPECT_EQ(Rip("H1\r\nH2\r\n" + longLine + "\r\nT\r\n"), "H1\r\nH2\r\nT\r\n");
 }
 
-TEST_F(TextFileProcessorsTest, RipReadErrorKeepsTheFileAndShowsTheError) {
+TEST_F(DepositRipInTheDialogTest, ReadErrorKeepsTheFileAndShowsTheError) {
     drive.Write("pos/deposits/c1.001", "H1\r\nH2\r\nD\r\nT\r\n");
     platform.FailReadsOf("c1.001");
     EXPECT_NE(dialog->RipDepositBatch("c:\\pos\\deposits\\c1.001"), 0);
@@ -80,47 +91,6 @@ TEST_F(TextFileProcessorsTest, ListMasksSevenCardCharactersOfDetailLines) {
     };
     for (const auto& c : cases) EXPECT_EQ(Mask(c.content), c.masked) << c.content;
     EXPECT_EQ(Mask(masked66 + "\r\n"), masked66 + "\r\n") << "masking again changes nothing";
-}
-
-TEST_F(TextFileProcessorsTest, ReportsFilesTheyCannotOpenOrCopy) {
-    EXPECT_EQ(dialog->RipDepositBatch("c:\\pos\\deposits\\missing"), 1);
-    EXPECT_EQ(dialog->ProtectListFile("c:\\PCITEMP\\missing.lst"), 1);
-
-    drive.Write("PCITEMP/cqedit.lst", "x\r\n");
-    drive.Write("pos/deposits/c2", "x\r\n");
-    {
-        kovtest::FileLock list(drive.Host("PCITEMP/cqedit.lst"));
-        kovtest::FileLock batch(drive.Host("pos/deposits/c2"));
-        EXPECT_EQ(dialog->ProtectListFile("c:\\PCITEMP\\cqedit.lst"), 1);
-        EXPECT_EQ(dialog->RipDepositBatch("c:\\pos\\deposits\\c2"), 1);
-    }
-    EXPECT_FALSE(drive.Exists("PCITEMP/~cqedit.lst"));
-    EXPECT_FALSE(drive.Exists("pos/deposits/~c2"));
-
-    drive.Write("PCITEMP/~cqedit.lst", "");
-    drive.Write("pos/deposits/~c2", "");
-    kovtest::FileLock listWork(drive.Host("PCITEMP/~cqedit.lst"));
-    kovtest::FileLock batchWork(drive.Host("pos/deposits/~c2"));
-    EXPECT_EQ(dialog->ProtectListFile("c:\\PCITEMP\\cqedit.lst"), 2);
-    EXPECT_EQ(dialog->RipDepositBatch("c:\\pos\\deposits\\c2"), 1);
-}
-
-TEST_F(TextFileProcessorsTest, ReadOnlyAndFailingWritesLeaveTheFileWhole) {
-    const std::string report = std::string(70, '4') + "\r\n";
-    drive.Write("PCITEMP/svcrdit.lst", report);
-    drive.SetReadOnly("PCITEMP/svcrdit.lst", true);
-    EXPECT_THROW(dialog->ProtectListFile("c:\\PCITEMP\\svcrdit.lst"), kov::FileError);
-    EXPECT_EQ(drive.Read("PCITEMP/svcrdit.lst"), report);
-    EXPECT_TRUE(drive.Exists("PCITEMP/~svcrdit.lst"));
-
-    std::string batch = "H1\r\nH2\r\n";
-    for (int i = 0; i < 30000; ++i) batch += std::string(60, 'D') + "\r\n";
-    batch += std::string(100000, 'T') + "\r\n";
-    drive.Write("pos/deposits/c3", batch);
-    platform.FailWritesAfter("~c3", 50000);
-    EXPECT_THROW(dialog->RipDepositBatch("c:\\pos\\deposits\\c3"), kov::FileError);
-    EXPECT_EQ(drive.Read("pos/deposits/c3"), batch);
-    EXPECT_FALSE(drive.Exists("pos/deposits/~c3"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "res/Resources.h"
-#include "tests/support/DialogFixture.h"
+#include "jobs/ArchiveJobs.h"
+#include "tests/support/JobFixture.h"
 #include "tests/support/QueueRecords.h"
 #include "tests/support/ZipTool.h"
 
@@ -19,13 +19,8 @@ const std::string kDetail = "0001 " + std::string(44, ' ') + "4111111111111111" 
 const std::string kList = "DEPOSIT LIST\r\n" + kDetail + "\r\n";
 const std::string kMasked = "DEPOSIT LIST\r\n" + kDetail.substr(0, 53) + "xxxxxxx" + kDetail.substr(60) + "\r\n";
 
-class ArchiveJobsTest : public kovtest::DialogFixture {
+class ArchiveJobsTest : public kovtest::JobFixture {
 protected:
-    void SetUp() override {
-        Run({});  // keys and cipher as initialisation leaves them
-        ClearLog();
-    }
-    void ClearLog() { std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG")); }
     kovtest::ZipContent Zip(const std::string& relative) {
         EXPECT_EQ(kovtest::UnzipTestFailure(drive.Host(relative)), "") << relative;
         const auto content = ReadZip(drive.Host(relative));
@@ -36,8 +31,9 @@ protected:
 };
 
 TEST_F(ArchiveJobsTest, MissingJobFoldersGetTheirLinesAndCountNothing) {
-    dialog->OnCommand(res::IDC_PROCESS_DDRIVE);
-    dialog->OnCommand(res::IDC_PROCESS_ZBACK);
+    kov::ProcessDDriveJob(context);
+    kov::ProcessDDriveChgJob(context);
+    kov::ProcessZBackJob(context);
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
                               "DDrive folder does not exist: ",
@@ -49,9 +45,9 @@ TEST_F(ArchiveJobsTest, MissingJobFoldersGetTheirLinesAndCountNothing) {
                               "Zback folder does not exist: ",
                               "ZBack Processing Complete: Archives: 0 Files: 0",
                           }));
-    EXPECT_EQ(dialog->ProcessDDriveJob(), 1);
-    EXPECT_EQ(dialog->m_nArchivesProcessed, 0);
-    EXPECT_EQ(dialog->m_nFilesProcessed, 0);
+    EXPECT_EQ(kov::ProcessDDriveJob(context), 1);
+    EXPECT_EQ(counters.archives, 0);
+    EXPECT_EQ(counters.files, 0);
     EXPECT_FALSE(drive.Exists("PCITEMP"));
 }
 
@@ -59,8 +55,8 @@ TEST_F(ArchiveJobsTest, BArchiveMembersComeBackProtectedUnderPcitempAndASecondRu
     MakeZip(drive.Host("ddrive/B0001.zip"),
             {{"order1.que", kQueue}, {"readme.txt", "read me"}, {"charge1.que", kQueue + kQueue, true}});
     MakeZip(drive.Host("ddrive/b0002.ZIP"), {{"ORDER1.QUE", kQueue}, {"pos/order1.que", kQueue}});
-    dialog->m_nArchivesProcessed = 1;
-    EXPECT_EQ(dialog->ProcessDDriveJob(), 1);
+    counters.archives = 1;
+    EXPECT_EQ(kov::ProcessDDriveJob(context), 1);
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
                               "Processing Archive c:\\ddrive\\B0001.zip",
@@ -70,8 +66,8 @@ TEST_F(ArchiveJobsTest, BArchiveMembersComeBackProtectedUnderPcitempAndASecondRu
                               "Processing File ORDER1.QUE",
                               "DDrive Processing Complete Archives: 2 Files 3 ",
                           }));
-    EXPECT_EQ(dialog->m_nArchivesProcessed, 3);
-    EXPECT_EQ(dialog->m_nFilesProcessed, 3);
+    EXPECT_EQ(counters.archives, 3);
+    EXPECT_EQ(counters.files, 3);
     EXPECT_TRUE(std::filesystem::is_empty(drive.Host("PCITEMP")));
 
     auto b1 = Zip("ddrive/B0001.zip");
@@ -91,7 +87,7 @@ TEST_F(ArchiveJobsTest, BArchiveMembersComeBackProtectedUnderPcitempAndASecondRu
     const std::string before1 = drive.Read("ddrive/B0001.zip");
     const std::string before2 = drive.Read("ddrive/b0002.ZIP");
     ClearLog();
-    dialog->ProcessDDriveJob();
+    kov::ProcessDDriveJob(context);
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
                               "Processing Archive c:\\ddrive\\B0001.zip",
@@ -105,7 +101,7 @@ TEST_F(ArchiveJobsTest, BArchiveMembersComeBackProtectedUnderPcitempAndASecondRu
 TEST_F(ArchiveJobsTest, ReportArchivesGoInWeekdayOrderAndListFilesAreMasked) {
     MakeZip(drive.Host("ddrive/rept-sa.zip"), {{"svcrdit.lst", kList}});
     MakeZip(drive.Host("ddrive/rept-mo.zip"), {{"Deposit.lst", kList}, {"cqedit.lst", kList}, {"other.lst", kList}});
-    dialog->ProcessDDriveJob();
+    kov::ProcessDDriveJob(context);
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
                               "Processing Archive C:\\ddrive\\rept-mo.zip",
@@ -127,8 +123,8 @@ TEST_F(ArchiveJobsTest, ZBackAndChangeArchivesHaveTheirOwnLinesAndMembers) {
     MakeZip(drive.Host("bdrive/zback/RP1215.zip"), {{"Deposit.lst", kList}});
     MakeZip(drive.Host("ddrive/Chg1231.zip"),
             {{"Chg1231.que", kQueue}, {"Chg1231.txt", kQueue}, {"Chg1233.que", kQueue}, {"charge1.que", kQueue}});
-    dialog->OnCommand(res::IDC_PROCESS_ZBACK);
-    dialog->ProcessDDriveChgJob();
+    kov::ProcessZBackJob(context);
+    kov::ProcessDDriveChgJob(context);
     EXPECT_EQ(LogLines(), (Lines{
                               "ZBack Processing Start: ",
                               "Processing Archive c:\\bdrive\\zback\\BK1215.zip ",
@@ -146,8 +142,8 @@ TEST_F(ArchiveJobsTest, ZBackAndChangeArchivesHaveTheirOwnLinesAndMembers) {
     auto chg = Zip("ddrive/Chg1231.zip");
     ASSERT_EQ(MemberNames(chg), (Lines{"Chg1231.txt", "Chg1233.que", "charge1.que", "PCITEMP/Chg1231.que"}));
     EXPECT_EQ(KeyLetter(chg.members[3]), 'b');
-    EXPECT_EQ(dialog->m_nArchivesProcessed, 3);
-    EXPECT_EQ(dialog->m_nFilesProcessed, 3);
+    EXPECT_EQ(counters.archives, 3);
+    EXPECT_EQ(counters.files, 3);
 }
 
 TEST_F(ArchiveJobsTest, ArchivesThatCannotBeOpenedAreReportedAndLeftAsTheyWere) {
@@ -162,7 +158,7 @@ TEST_F(ArchiveJobsTest, ArchivesThatCannotBeOpenedAreReportedAndLeftAsTheyWere) 
     const std::string b3 = drive.Read("ddrive/B3.zip");
     {
         kovtest::FileLock lock(drive.Host("ddrive/B2.zip"));
-        dialog->ProcessDDriveJob();
+        kov::ProcessDDriveJob(context);
     }
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
@@ -193,9 +189,9 @@ TEST_F(ArchiveJobsTest, FailuresOfTheUpdateStageAreReportedAndKeepTheMember) {
     platform.FailOpenReadsAfter("B1.zip", 1);
     drive.Write("PCITEMP/~cqedit.lst", "");
     drive.SetReadOnly("PCITEMP/~cqedit.lst", true);
-    dialog->ProcessDDriveJob();
+    kov::ProcessDDriveJob(context);
     platform.FailOpenReadsAfter("Chg1231.zip", 1);
-    dialog->ProcessDDriveChgJob();
+    kov::ProcessDDriveChgJob(context);
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
                               "Processing Archive c:\\ddrive\\B1.zip",
@@ -222,9 +218,9 @@ TEST_F(ArchiveJobsTest, AFailedAddIsReportedAndTheArchiveKeepsItsMember) {
     MakeZip(drive.Host("bdrive/zback/RP1.zip"), {{"svcrdit.lst", kList}});
     // The processor reads the scratch file once; the add is the second read.
     platform.FailOpenReadsAfter("PCITEMP\\order1.que", 1);
-    dialog->ProcessDDriveJob();
+    kov::ProcessDDriveJob(context);
     platform.FailOpenReadsAfter("PCITEMP\\svcrdit.lst", 1);
-    dialog->ProcessZBackJob();
+    kov::ProcessZBackJob(context);
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
                               "Processing Archive c:\\ddrive\\B1.zip",
@@ -246,14 +242,14 @@ TEST_F(ArchiveJobsTest, AFailedAddIsReportedAndTheArchiveKeepsItsMember) {
 
 TEST_F(ArchiveJobsTest, DuplicateMembersAreTakenOneARunAndNeverDamageTheArchive) {
     MakeZip(drive.Host("ddrive/B1.zip"), {{"order1.que", kQueue}, {"order1.que", CardRecord("5500000000000004")}});
-    dialog->ProcessDDriveJob();
+    kov::ProcessDDriveJob(context);
     auto first = Zip("ddrive/B1.zip");
     ASSERT_EQ(MemberNames(first), (Lines{"order1.que", "PCITEMP/order1.que"}));
     EXPECT_EQ(first.members[0].content, CardRecord("5500000000000004"));
     const std::string afterFirst = drive.Read("ddrive/B1.zip");
 
     ClearLog();
-    dialog->ProcessDDriveJob();
+    kov::ProcessDDriveJob(context);
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
                               "Processing Archive c:\\ddrive\\B1.zip",
@@ -269,7 +265,7 @@ TEST_F(ArchiveJobsTest, LeftoversInTheScratchFolderStayOutOfTheArchives) {
     const std::string before = drive.Read("ddrive/B1.zip");
     drive.Write("PCITEMP/charge1.que", kQueue);
     drive.SetReadOnly("PCITEMP/charge1.que", true);
-    dialog->ProcessDDriveJob();
+    kov::ProcessDDriveJob(context);
     EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B1.zip",
                                  "DDrive Processing Complete Archives: 1 Files 0 "}));
     EXPECT_EQ(drive.Read("ddrive/B1.zip"), before);
@@ -281,11 +277,11 @@ TEST_F(ArchiveJobsTest, AFileInPlaceOfTheScratchFolderEndsTheJobAfterTheFirstArc
     MakeZip(drive.Host("ddrive/B2.zip"), {{"order1.que", kQueue}});
     const std::string before = drive.Read("ddrive/B1.zip");
     drive.Write("PCITEMP", "a file");
-    EXPECT_EQ(dialog->ProcessDDriveJob(), 0);
+    EXPECT_EQ(kov::ProcessDDriveJob(context), 0);
     EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B1.zip"}));
     EXPECT_EQ(drive.Read("ddrive/B1.zip"), before);
     EXPECT_EQ(drive.Read("PCITEMP"), "a file");
-    EXPECT_EQ(dialog->m_nArchivesProcessed, 0);
+    EXPECT_EQ(counters.archives, 0);
 }
 
 }  // namespace
