@@ -262,6 +262,7 @@ TEST_F(CrashTest, AKilledRunLeavesEveryFileWholeAndTheNextRunFinishesTheJob) {
     std::uniform_int_distribution<std::int64_t> moment(0, spread.count());
     std::uniform_int_distribution<int> chainLength(1, 10);
     unsigned long kills = 0;
+    int killsLeavingTemporaries = 0;  // work copies, archive copies, scratch files
     int completedRuns = 0;
     while (kills < wantedKills && !HasFailure()) {
         ResetDrive();
@@ -276,7 +277,10 @@ TEST_F(CrashTest, AKilledRunLeavesEveryFileWholeAndTheNextRunFinishesTheJob) {
             ++kills;
             SCOPED_TRACE("kill " + std::to_string(kills) + ", run " + std::to_string(link) +
                          " on a fresh drive, after " + std::to_string(delay.count()) + " us");
-            ExpectWholeFiles(ReadFiles(drive.Root()), false);
+            const Files now = ReadFiles(drive.Root());
+            ExpectWholeFiles(now, false);
+            if (std::any_of(now.begin(), now.end(), [&](const auto& file) { return !reference.count(file.first); }))
+                ++killsLeavingTemporaries;
         }
         if (HasFailure()) break;
         SCOPED_TRACE("the run after kill " + std::to_string(kills));
@@ -285,8 +289,9 @@ TEST_F(CrashTest, AKilledRunLeavesEveryFileWholeAndTheNextRunFinishesTheJob) {
         ++completedRuns;
         ExpectCleanedUp();
     }
-    std::cout << kills << " kills over " << spread.count() / 1000 << " ms of work, " << completedRuns
-              << " runs that completed after them" << std::endl;
+    std::cout << kills << " kills over " << spread.count() / 1000 << " ms of work, " << killsLeavingTemporaries
+              << " of them leaving temporary files, " << completedRuns << " runs that completed after them"
+              << std::endl;
 }
 
 }  // namespace
