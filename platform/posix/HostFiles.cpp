@@ -9,27 +9,14 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/posix/UniqueFd.h"
+
 namespace kov {
 namespace {
 
 std::runtime_error Failure(const std::string& what, const std::string& path, int err) {
     return std::runtime_error(what + " " + path + ": " + std::strerror(err));
 }
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Anything but a regular file is refused before it is read: a folder, or a
 // named pipe that would wait for a writer forever.
@@ -47,10 +34,10 @@ std::string DefaultSettingsPath() { return "/etc/kov_pci_util/settings.ini"; }
 // lead to a private regular file of root or of the running user. The open
 // does not wait: a named pipe is refused by the check that follows.
 std::string ReadPrivateFile(const std::string& hostPath) {
-    const Descriptor fd(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) throw Failure("cannot open", hostPath, errno);
+    const UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.IsOpen()) throw Failure("cannot open", hostPath, errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw Failure("cannot read", hostPath, errno);
+    if (::fstat(fd.Get(), &st) != 0) throw Failure("cannot read", hostPath, errno);
     CheckIsPlainFile(hostPath, st);
     if (st.st_uid != 0 && st.st_uid != ::geteuid())
         throw std::runtime_error(hostPath + " belongs to user id " + std::to_string(st.st_uid) +
@@ -61,7 +48,7 @@ std::string ReadPrivateFile(const std::string& hostPath) {
     std::string content;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw Failure("cannot read", hostPath, errno);
         if (got == 0) break;
@@ -82,16 +69,16 @@ void WritePrivateFile(const std::string& hostPath, const std::string& content) {
         CheckIsPlainFile(hostPath, st);
     }
     std::string temporary = hostPath + ".XXXXXX";
-    const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) throw Failure("cannot create a temporary file beside", hostPath, errno);
+    const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.IsOpen()) throw Failure("cannot create a temporary file beside", hostPath, errno);
     bool written = true;
     for (std::size_t done = 0; written && done < content.size();) {
-        const ssize_t put = ::write(fd.get(), content.data() + done, content.size() - done);
+        const ssize_t put = ::write(fd.Get(), content.data() + done, content.size() - done);
         if (put < 0 && errno == EINTR) continue;
         written = put > 0;
         if (written) done += static_cast<std::size_t>(put);
     }
-    written = written && ::fsync(fd.get()) == 0 && ::rename(temporary.c_str(), hostPath.c_str()) == 0;
+    written = written && ::fsync(fd.Get()) == 0 && ::rename(temporary.c_str(), hostPath.c_str()) == 0;
     if (!written) {
         const int err = errno;
         ::unlink(temporary.c_str());
