@@ -144,13 +144,8 @@ public:
                                          EscapedName(archive.path).c_str()));
                 continue;
             }
-            // A name the archive holds more than once is taken again, one
-            // copy a round, for as long as each round writes back what it took.
-            for (bool again = true; again;) {
-                if (!PrepareScratchFolder()) return false;
-                const Extraction extraction = ExtractMembers(archive);
-                again = UpdateArchive(archive, extraction.files) && extraction.moreCopies;
-            }
+            if (!PrepareScratchFolder()) return false;
+            UpdateArchive(archive, ExtractMembers(archive));
         }
         return true;
     }
@@ -215,36 +210,28 @@ private:
         return true;
     }
 
-    struct Extraction {
-        std::set<std::string> files;  // the names of the files written, folded
-        bool moreCopies = false;      // a member name occurs more than once
-    };
-
-    // An archive that cannot be opened is reported, since whatever card data
-    // it holds stays in the clear.
-    Extraction ExtractMembers(const Candidate& archive) {
-        Extraction extraction;
+    // The names of the files this archive's members were written to. An
+    // archive that cannot be opened is reported, since whatever card data it
+    // holds stays in the clear.
+    std::set<std::string> ExtractMembers(const Candidate& archive) {
+        std::set<std::string> extracted;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
             log_.Append(StringFormat("ERROR Processing Archive %s\r\n", EscapedName(archive.path).c_str()));
-            return extraction;
+            return extracted;
         }
         for (const std::string& name : MembersOf(pass_, archive)) {
             const int index = zip_.FindMember(name);
             if (index != -1 && zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize))
-                extraction.files.insert(Folded(name));
-            if (zip_.CountMembers(name) > 1) extraction.moreCopies = true;
+                extracted.insert(Folded(name));
         }
         zip_.CloseArchive();
-        return extraction;
+        return extracted;
     }
 
     // Only files this archive's extraction wrote go back into it: a file an
-    // earlier archive left behind (one that could not be deleted) is not its
-    // own. True when at least one file went back and none failed.
-    bool UpdateArchive(const Candidate& archive, const std::set<std::string>& extracted) {
-        bool allWritten = true;
-        bool anyWritten = false;
+    // earlier archive left behind (one that could not be deleted) is not its own.
+    void UpdateArchive(const Candidate& archive, const std::set<std::string>& extracted) {
         const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
         for (const std::string& name : FileNames(platform_.Find(std::string(kScratchFolder) + "\\*.*"))) {
             if (!extracted.count(Folded(name))) continue;
@@ -253,13 +240,11 @@ private:
             log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
             if (Process(path) != 0) {
                 log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
-                allWritten = false;
                 continue;
             }
             zip_.OpenArchive(archive.path);
             if (!zip_.IsArchiveOpen()) {
                 log_.Append(StringFormat(pass_.openErrorLine, EscapedName(name).c_str(), EscapedName(blamed).c_str()));
-                allWritten = false;
                 continue;
             }
             const int index = zip_.FindMember(name);
@@ -272,12 +257,8 @@ private:
             if (!added || !written) {
                 log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(name).c_str(),
                                         EscapedName(blamed).c_str()));
-                allWritten = false;
-                continue;
             }
-            anyWritten = true;
         }
-        return anyWritten && allWritten;
     }
 
     int Process(const std::string& path) {

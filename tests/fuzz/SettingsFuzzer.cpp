@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kov::SettingsFile file = kov::SettingsFile::Parse(kovfuzz::Text(data, size));
     const std::string formatted = file.Format();
     const kov::SettingsFile again = kov::SettingsFile::Parse(formatted);
-    kovfuzz::Require(again.MalformedLines().empty() && again.Format() == formatted,
+    kovfuzz::Require(again.MalformedLines().empty() && again.Repeats().empty() && again.Format() == formatted,
                      "a written settings file reads back the same");
     try {
         kov::ValidateSettings(file, "/etc/kov_pci_util/settings.ini");

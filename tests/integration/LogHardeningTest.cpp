@@ -1,8 +1,7 @@
+#include <filesystem>
 #include <regex>
 
-#include "jobs/ArchiveJobs.h"
-#include "jobs/PlainFolderJobs.h"
-#include "tests/support/JobFixture.h"
+#include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"
 #include "tests/support/ZipTool.h"
 
@@ -10,9 +9,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class LogHardeningTest : public kovtest::JobFixture {
+class LogHardeningTest : public kovtest::DialogFixture {
 protected:
-    std::string Log() const { return drive.Read("pos/KOV_PCI.LOG"); }
+    void SetUp() override {
+        Run({});  // keys and cipher as initialisation leaves them
+        std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
+    }
 };
 
 TEST_F(LogHardeningTest, NamesFromTheDriveCannotWriteLinesOfTheirOwn) {
@@ -21,9 +23,9 @@ TEST_F(LogHardeningTest, NamesFromTheDriveCannotWriteLinesOfTheirOwn) {
     kovtest::MakeZip(drive.Host("ddrive/B\r\x7F.zip"), {{"readme.txt", "read me"}});
     {
         kovtest::FileLock held(drive.Host("bdrive/QU\x1B[2J\t.QUE"));
-        kov::ProcessBDriveQueJob(context);
+        dialog->ProcessBDriveQueJob();
     }
-    kov::ProcessDDriveJob(context);
+    dialog->ProcessDDriveJob();
 
     const std::string log = Log();
     const std::regex entry("20261215 09:30:05 [\\x20-\\x7E]*\r");
@@ -48,12 +50,12 @@ TEST_F(LogHardeningTest, NamesFromTheDriveCannotWriteLinesOfTheirOwn) {
 TEST_F(LogHardeningTest, AnEntryCutShortByAFullDiskIsEndedBeforeTheNext) {
     const std::string entry = "20261215 09:30:05 Processing File a.que\r\n";
     for (const std::size_t written : {std::size_t{10}, entry.size() - 1}) {
-        ClearLog();
+        std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
         platform.FailWritesAfter("KOV_PCI.LOG", written);
-        EXPECT_FALSE(log.Append("Processing File a.que\r\n"));
+        EXPECT_FALSE(dialog->AppendLog(kov::kActivityLog, "Processing File a.que\r\n"));
         platform.FailWritesAfter("", 0);
         const std::size_t writesBefore = platform.Events().size();
-        EXPECT_TRUE(log.Append("next\r\n"));
+        EXPECT_TRUE(dialog->AppendLog(kov::kActivityLog, "next\r\n"));
         EXPECT_EQ(Log(), entry.substr(0, written) + (written == entry.size() - 1 ? "\n" : "\r\n") +
                              "20261215 09:30:05 next\r\n");
         EXPECT_EQ(platform.Events().size(), writesBefore + 1);
