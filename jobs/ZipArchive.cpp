@@ -61,7 +61,17 @@ void ZipArchive::OpenArchive(const std::string& path) {
     zip_error_t error;
     zip_error_init(&error);
     if (zip_source_t* source = MakeZipFileSource(platform_, std::move(file), path, &error)) {
-        archive_ = zip_open_from_source(source, 0, &error);
+        // An archive whose central directory and local headers disagree is
+        // refused: other tools read its members by the local headers, and a
+        // rewrite from the directory would make them unreadable. libzip
+        // checks the headers before the names, so a refusal for a name that
+        // occurs twice means the headers agreed, and such an archive opens.
+        archive_ = zip_open_from_source(source, ZIP_CHECKCONS, &error);
+        if (!archive_ && zip_error_code_zip(&error) == ZIP_ER_EXISTS) {
+            zip_error_fini(&error);
+            zip_error_init(&error);
+            archive_ = zip_open_from_source(source, 0, &error);
+        }
         if (!archive_) zip_source_free(source);
     }
     zip_error_fini(&error);

@@ -21,7 +21,9 @@ public:
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    // Opens an existing, writable archive; IsArchiveOpen tells whether it worked.
+    // Opens an existing, writable archive; IsArchiveOpen tells whether it
+    // worked. An archive whose central directory and local headers disagree
+    // is not opened.
     void OpenArchive(const std::string& path);
     bool IsArchiveOpen() const { return archive_ != nullptr; }
 
