@@ -2,6 +2,7 @@
 
 #include "app/BuildStamp.h"
 #include "app/CardCleanDlg.h"
+#include "app/VerifyCommand.h"
 #include "dialogs/HelpMsgDlg.h"
 #include "res/Resources.h"
 #include "ui/Renderer.h"
@@ -9,6 +10,7 @@
 int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::Platform& platform,
                                 const kov::Settings& settings) {
     ParseCommandLine(arguments, m_cmdInfo);
+    if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return RunVerifyCommand(platform, m_cmdInfo);
     const bool showsWindows = !m_cmdInfo.IsAutoRun() && (m_cmdInfo.IsGUI() || m_cmdInfo.IsHelp());
     if (showsWindows && !ui::CurrentRenderer().CanShowWindows()) {
         if (m_cmdInfo.IsGUI()) {
@@ -22,5 +24,9 @@ int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::
     CCardCleanDlg dialog(platform, settings);
     dialog.m_pCmdInfo = &m_cmdInfo;
     dialog.DoModal();
+    // The scan proves what the run left; after a run that a file error
+    // ended, that status is the news.
+    if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && dialog.ExitStatus() == 0)
+        return RunVerifyCommand(platform, m_cmdInfo);
     return dialog.ExitStatus();
 }

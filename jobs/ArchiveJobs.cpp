@@ -103,6 +103,14 @@ const ArchiveJob kDDriveChgJob{"c:\\ddrive",
                                "DDrive folder does not exist: \r\n",
                                "DDrive Chg Archive Processing Complete: Archives: %d Files: %d\r\n"};
 
+// The seven report archives, one a weekday.
+constexpr const char* kReportFolder = "C:\\ddrive";
+std::vector<std::string> ReportArchiveNames() {
+    std::vector<std::string> names;
+    for (const char* code : kWeekdayCodes) names.push_back(StringFormat("rept-%s.zip", code));
+    return names;
+}
+
 struct Candidate {
     std::string name;
     std::string path;
@@ -148,10 +156,7 @@ private:
     std::vector<Candidate> Candidates() {
         std::vector<Candidate> candidates;
         if (!pass_.pattern) {
-            for (const char* code : kWeekdayCodes) {
-                const std::string name = StringFormat("rept-%s.zip", code);
-                candidates.push_back({name, "C:\\ddrive\\" + name});
-            }
+            for (const std::string& name : ReportArchiveNames()) candidates.push_back({name, std::string(kReportFolder) + "\\" + name});
             return candidates;
         }
         for (const std::string& name : FileNames(platform_.Find(std::string(job_.folder) + pass_.pattern)))
@@ -287,5 +292,19 @@ int ProcessDDriveJob(const JobContext& context) { return RunArchiveJob(context, 
 int ProcessZBackJob(const JobContext& context) { return RunArchiveJob(context, kZBackJob); }
 
 int ProcessDDriveChgJob(const JobContext& context) { return RunArchiveJob(context, kDDriveChgJob); }
+
+std::vector<JobPlace> ArchiveJobPlaces() {
+    std::vector<JobPlace> places;
+    for (const ArchiveJob* job : {&kZBackJob, &kDDriveJob, &kDDriveChgJob}) {
+        for (const ArchivePass& pass : job->passes) {
+            if (pass.pattern) {
+                places.push_back({job->folder, pass.pattern});
+                continue;
+            }
+            for (const std::string& name : ReportArchiveNames()) places.push_back({kReportFolder, "\\" + name});
+        }
+    }
+    return places;
+}
 
 }  // namespace kov

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "jobs/JobContext.h"
+#include "jobs/JobPlace.h"
 
 namespace kov {
 
@@ -13,5 +16,9 @@ inline constexpr const char* kScratchFolder = "c:\\PCITEMP";
 int ProcessDDriveJob(const JobContext& context);
 int ProcessZBackJob(const JobContext& context);
 int ProcessDDriveChgJob(const JobContext& context);
+
+// The folders and patterns of the archives the three jobs open, in the
+// order the automatic run takes them.
+std::vector<JobPlace> ArchiveJobPlaces();
 
 }  // namespace kov

@@ -84,4 +84,11 @@ void ProcessRunDirJob(const JobContext& context) { RunPlainFolderJob(context, kR
 
 void ProcessReportJob(const JobContext& context) { RunPlainFolderJob(context, kReportJob); }
 
+std::vector<JobPlace> PlainFolderJobPlaces() {
+    std::vector<JobPlace> places;
+    for (const PlainFolderJob* job : {&kBDriveQueJob, &kDepositsJob, &kRunDirJob, &kReportJob})
+        places.push_back({job->folder, job->pattern});
+    return places;
+}
+
 }  // namespace kov

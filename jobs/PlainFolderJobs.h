@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "jobs/JobContext.h"
+#include "jobs/JobPlace.h"
 
 namespace kov {
 
@@ -11,5 +14,9 @@ void ProcessBDriveQueJob(const JobContext& context);
 void ProcessDepositsJob(const JobContext& context);
 void ProcessRunDirJob(const JobContext& context);
 void ProcessReportJob(const JobContext& context);
+
+// The folders and patterns of the four jobs, in the order the automatic run
+// takes them.
+std::vector<JobPlace> PlainFolderJobPlaces();
 
 }  // namespace kov

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/posix/PosixFile.h"
+
 namespace kov {
 namespace {
 
@@ -64,6 +66,15 @@ void WritePrivateFile(const std::string& hostPath, const std::string& content) {
         ::unlink(temporary.c_str());
         throw Failure("cannot write", hostPath, renameErr);
     }
+}
+
+std::unique_ptr<File> CreateNewPrivateFile(const std::string& hostPath, std::string& failure) {
+    const int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure = errno == EEXIST ? "it exists already; name a new file" : std::strerror(errno);
+        return nullptr;
+    }
+    return std::make_unique<PosixFile>(fd, hostPath);
 }
 
 bool HostFolderExists(const std::string& hostPath) {
