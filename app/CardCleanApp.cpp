@@ -19,7 +19,8 @@ int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::
                 "(or set DISPLAY). -AUTORUN needs no display.\n");
             return 2;
         }
-        platform.WriteOutput(std::string(kHelpText) + "\n\n" + res::ReleaseLine() + ", " + VersionLine() + "\n");
+        platform.WriteOutput(std::string(kHelpText) + "\n\n" + kProofSwitchesHelpText + "\n\n" + res::ReleaseLine() +
+                             ", " + VersionLine() + "\n");
     }
     CCardCleanDlg dialog(platform, settings);
     dialog.m_pCmdInfo = &m_cmdInfo;
