@@ -5,6 +5,8 @@
 namespace kov {
 namespace {
 
+constexpr std::size_t kOutputBlock = 1 << 16;
+
 std::string JsonString(const std::string& text) {
     std::string quoted = "\"";
     for (const char c : text) {
@@ -50,7 +52,7 @@ void VerifyReport::Find(const CardFind& find) {
     if (!itemHasFinds_) ++itemsWithFinds;
     itemHasFinds_ = true;
     const std::string offset = std::to_string(find.offset);
-    platform_.WriteOutput("CLEAR CARD NUMBER " + find.number.masked + " (" + find.number.brand + ") in " +
+    WriteReadable("CLEAR CARD NUMBER " + find.number.masked + " (" + find.number.brand + ") in " +
                           Where(file_, member_) + " at byte " + offset +
                           (find.encoding == TextEncoding::Utf16LE ? " (UTF-16LE text)" : "") + "\n");
     WriteMachine("{\"kind\":\"find\",\"file\":" + JsonString(file_) + ",\"member\":" + JsonString(member_) +
@@ -61,19 +63,20 @@ void VerifyReport::Find(const CardFind& find) {
 
 void VerifyReport::Unreadable(const std::string& file, const std::string& member, const std::string& reason) {
     ++unreadable;
-    platform_.WriteOutput("NOT SCANNED " + Where(file, member) + ": " + reason + "\n");
+    WriteReadable("NOT SCANNED " + Where(file, member) + ": " + reason + "\n");
     WriteMachine("{\"kind\":\"unreadable\",\"file\":" + JsonString(file) + ",\"member\":" + JsonString(member) +
                  ",\"reason\":" + JsonString(reason) + "}\n");
 }
 
 void VerifyReport::Finish() {
-    platform_.WriteOutput(StringFormat(
+    WriteReadable(StringFormat(
         "Verify scan: %d clear card numbers in %d files or members; %d files and %d archive members scanned; %d not "
         "scanned\n",
         clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable));
     WriteMachine(StringFormat("{\"kind\":\"summary\",\"clear_numbers\":%d,\"items_with_finds\":%d,"
                               "\"files_scanned\":%d,\"members_scanned\":%d,\"unreadable\":%d}\n",
                               clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable));
+    Flush();
     if (machineReport_) {
         machineReport_->Sync();
         machineReport_->Close();
@@ -88,8 +91,22 @@ std::string VerifyReport::LogLine() const {
         clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable);
 }
 
+void VerifyReport::WriteReadable(const std::string& line) {
+    readable_ += line;
+    if (readable_.size() >= kOutputBlock) Flush();
+}
+
 void VerifyReport::WriteMachine(const std::string& line) {
-    if (machineReport_) machineReport_->Write(line.data(), line.size());
+    if (!machineReport_) return;
+    machine_ += line;
+    if (machine_.size() >= kOutputBlock) Flush();
+}
+
+void VerifyReport::Flush() {
+    if (!readable_.empty()) platform_.WriteOutput(readable_);
+    readable_.clear();
+    if (machineReport_ && !machine_.empty()) machineReport_->Write(machine_.data(), machine_.size());
+    machine_.clear();
 }
 
 }  // namespace kov

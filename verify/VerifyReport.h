@@ -35,10 +35,16 @@ public:
     int unreadable = 0;
 
 private:
+    void WriteReadable(const std::string& line);
     void WriteMachine(const std::string& line);
+    void Flush();
 
     Platform& platform_;
     std::unique_ptr<File> machineReport_;
+    // Lines wait here and go out a block at a time: a drive full of card
+    // numbers makes millions of them.
+    std::string readable_;
+    std::string machine_;
     std::string file_;
     std::string member_;
     bool itemHasFinds_ = false;
