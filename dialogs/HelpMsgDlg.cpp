@@ -16,6 +16,9 @@ const char* const kProofSwitchesHelpText =
     "and byte offset. -VERIFY:FILE also writes the list to FILE, a new file, as JSON Lines. -ALLDRIVES widens the "
     "scan to every file on the fixed drives. With -AUTORUN the scan runs after the sequence. Nothing is changed; "
     "the activity log gets one summary line.\n\nExample: KOV_PCI_UTIL -VERIFY:/root/pci-scan.jsonl -ALLDRIVES\n\n"
+    "-DRYRUN with -AUTORUN runs the whole sequence and writes nothing at all on the drive: the log lines go to "
+    "standard output instead, with a line for each file and member it would change.\n\nExample: KOV_PCI_UTIL "
+    "-AUTORUN -DRYRUN\n\n"
     "Exit status: 0 normal end, nothing found; 1 a file error ended the run; 2 bad settings, no display, or a "
     "report file that cannot be created; 3 the scan found card numbers in the clear.";
 

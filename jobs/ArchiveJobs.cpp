@@ -223,7 +223,7 @@ private:
             const std::string path = std::string(kScratchFolder) + "\\" + name;
             ++files;
             log_.Append(StringFormat(pass_.fileLine, name.c_str()));
-            if (Process(path) != 0) {
+            if (Process(path, archive.path + ", member " + name) != 0) {
                 log_.Append(StringFormat("ERROR Processing File %s\r\n", name.c_str()));
                 continue;
             }
@@ -243,12 +243,16 @@ private:
         }
     }
 
-    int Process(const std::string& path) {
+    int Process(const std::string& path, const std::string& member) {
+        int changed = 0;
+        int result = 1;
         switch (pass_.processor) {
-        case Processor::Queue: return ProtectQueueFile(platform_, context_.keys, path);
-        case Processor::ListFile: return ProtectListFile(platform_, path);
+        case Processor::Queue: result = ProtectQueueFile(platform_, context_.keys, path, &changed); break;
+        case Processor::ListFile: result = ProtectListFile(platform_, path, &changed); break;
         }
-        return 1;
+        if (result == 0 && context_.reportChanges)
+            context_.reportChanges(member, changed, pass_.processor == Processor::Queue ? "records" : "lines");
+        return result;
     }
 
     const JobContext& context_;

@@ -43,11 +43,17 @@ const PlainFolderJob kReportJob{
     "Report File Processing Complete: Files: %d\r\n", "ERROR Encryption Failed on File: %s in %s\r\n"};
 
 int Process(const JobContext& context, Processor processor, const std::string& path) {
+    int changed = 0;
+    int result = 1;
     switch (processor) {
-    case Processor::Queue: return ProtectQueueFile(context.platform, context.keys, path);
-    case Processor::DepositBatch: return RipDepositBatch(context.platform, path, context.reportFileError);
+    case Processor::Queue: result = ProtectQueueFile(context.platform, context.keys, path, &changed); break;
+    case Processor::DepositBatch:
+        result = RipDepositBatch(context.platform, path, context.reportFileError, &changed);
+        break;
     }
-    return 1;
+    if (result == 0 && context.reportChanges)
+        context.reportChanges(path, changed, processor == Processor::Queue ? "records" : "lines");
+    return result;
 }
 
 // Hands every file of the folder that matches the pattern to the processor.

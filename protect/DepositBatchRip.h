@@ -17,6 +17,8 @@ using FileErrorReporter = std::function<void(const FileError&)>;
 // made, or the file cannot be read to its end (that read error goes to
 // reportReadError): a file read only in part is never replaced, since its
 // closing line would be lost. A write or replace error raises FileError.
-int RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError);
+// removed, when given, receives the number of lines left out.
+int RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError,
+                    int* removed = nullptr);
 
 }  // namespace kov

@@ -11,6 +11,7 @@ namespace kov {
 // line; every line is written with CR LF. Returns 0, 1 when the file cannot
 // be opened, 2 when the work copy cannot be made; a read, write or replace
 // error raises FileError and leaves the file as it was.
-int ProtectListFile(Platform& platform, const std::string& path);
+// changed, when given, receives the number of lines masked.
+int ProtectListFile(Platform& platform, const std::string& path, int* changed = nullptr);
 
 }  // namespace kov

@@ -15,6 +15,7 @@ namespace kov {
 // trailing piece shorter than a record is kept as it is. Returns 0, 1 when
 // the file cannot be opened, 2 when the work copy cannot be made; a read,
 // write or replace error raises FileError and leaves the file as it was.
-int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path);
+// changed, when given, receives the number of records changed.
+int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed = nullptr);
 
 }  // namespace kov

@@ -28,7 +28,8 @@ protected:
         return listing;
     }
 
-    // Entries without their time stamps; the elapsed time differs from run to run.
+    // Entries without their time stamps; the elapsed time differs from run
+    // to run. The dry run's lines on what would change are no entries.
     static std::vector<std::string> Entries(const std::string& text) {
         std::vector<std::string> entries;
         std::istringstream in(text);
@@ -36,6 +37,7 @@ protected:
         const std::regex elapsed("Processing Time: \\d+ \\d\\d:\\d\\d:\\d\\d");
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind("Would change ", 0) == 0) continue;
             EXPECT_TRUE(std::regex_search(line, stamp)) << line;
             entries.push_back(std::regex_replace(std::regex_replace(line, stamp, ""), elapsed, "Processing Time: T"));
         }
@@ -65,6 +67,10 @@ TEST_F(DryRunTest, ChangesNothingAndPrintsTheLogLinesOfTheRealRun) {
     const auto printed = Entries(dry.out);
     EXPECT_EQ(printed, Entries(drive.Read("pos/KOV_PCI.LOG")));
     EXPECT_GT(printed.size(), 20u);
+    EXPECT_NE(dry.out.find("\nWould change 8 records in c:\\bdrive\\QU00000001.QUE\n"), std::string::npos);
+    EXPECT_NE(dry.out.find("\nWould change 6 lines in C:\\ddrive\\rept-mo.zip, member cqedit.lst\n"),
+              std::string::npos);
+    EXPECT_NE(dry.out.find("\nWould change 7 lines in c:\\pos\\deposits\\C091030.001\n"), std::string::npos);
 }
 
 // With -VERIFY too, the scan after the dry run prints its summary line
