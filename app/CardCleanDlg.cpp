@@ -5,7 +5,11 @@
 #include "dialogs/HelpMsgDlg.h"
 #include "dialogs/ProcessingDlg.h"
 #include "jobs/ArchiveJobs.h"
+#include "jobs/RefusalLines.h"
+#include "log/FolderUtils.h"
+#include "log/EscapedName.h"
 #include "util/FileError.h"
+#include "util/StringFormat.h"
 #include "res/Resources.h"
 
 using namespace res;
@@ -67,13 +71,19 @@ bool CCardCleanDlg::OnInitDialog() {
     m_bProgressWndCreated = false;
 
     if (m_pCmdInfo && m_pCmdInfo->IsAutoRun()) {
+        m_runLock = TakeRunLock();
+        if (!m_runLock) {
+            m_nExitStatus = kExitAnotherRun;
+            EndDialog(ui::IDCANCEL);
+            return true;
+        }
         try {
             RunAutoSequence();
         } catch (const kov::FileError& error) {
             // This mode opens no window, so the error box's message goes to
             // standard error and the log, and the exit status tells the scheduler.
-            m_platform.WriteErrorOutput(std::string("kov_pci_util: ") + error.what() + "\n");
-            AppendLog(kov::kActivityLog, std::string("ERROR ") + error.what() + "\r\n");
+            m_platform.WriteErrorOutput("kov_pci_util: " + kov::EscapedName(error.what()) + "\n");
+            AppendLog(kov::kActivityLog, "ERROR " + kov::EscapedName(error.what()) + "\r\n");
             m_nExitStatus = 1;
         }
         OnOK();
@@ -93,7 +103,8 @@ void CCardCleanDlg::WriteTotals() {
 }
 
 void CCardCleanDlg::OnOK() {
-    if (FolderExists(kov::kScratchFolder)) {
+    const auto lock = m_runLock ? nullptr : TakeRunLock();
+    if ((m_runLock || lock) && kov::IsOwnFolder(m_platform, kov::kScratchFolder)) {
         EmptyFolder(kov::kScratchFolder);
         m_platform.RemoveFolder(kov::kScratchFolder);
     }
@@ -103,6 +114,15 @@ void CCardCleanDlg::OnOK() {
         m_pProgressDlg.reset();
     }
     EndDialog(ui::IDOK);
+}
+
+std::unique_ptr<kov::RunLock> CCardCleanDlg::TakeRunLock() {
+    auto lock = std::make_unique<kov::RunLock>(m_platform);
+    if (lock->IsHeld()) return lock;
+    m_platform.WriteErrorOutput(std::string("kov_pci_util: another run is in progress on this drive (") +
+                                kov::kRunLockFile + " is held); this run does nothing.\n");
+    AppendLog(kov::kActivityLog, kov::StringFormat(kov::kRunInProgressLine, kov::kRunLockFile));
+    return nullptr;
 }
 
 void CCardCleanDlg::OnCancel() {

@@ -7,6 +7,7 @@
 #include "app/CommandLineInfo.h"
 #include "app/Settings.h"
 #include "jobs/JobContext.h"
+#include "jobs/RunLock.h"
 #include "log/ActivityLog.h"
 #include "platform/Platform.h"
 #include "protect/KeyRotation.h"
@@ -79,8 +80,10 @@ public:
     void OnAddAll();
     void OnRemoveAll();
 
-    // The process's exit status: 1 when a file error ended the run.
+    // The process's exit status: 1 when a file error ended the run,
+    // kExitAnotherRun when another run held the drive and nothing was done.
     int ExitStatus() const { return m_nExitStatus; }
+    static constexpr int kExitAnotherRun = 4;
 
     // The lists and fields the search fills.
     ui::ListBox& DriveList() override { return m_listDrives; }
@@ -126,6 +129,12 @@ public:
 private:
     void WriteTotals();
     kov::JobContext Jobs();
+    // The drive's run lock for a command that runs jobs or empties the
+    // scratch folder; null, with a line in the log and on standard error,
+    // when another run holds it.
+    std::unique_ptr<kov::RunLock> TakeRunLock();
+    // Held from the start of the automatic run to its end.
+    std::unique_ptr<kov::RunLock> m_runLock;
 
     int m_nExitStatus = 0;
 };

@@ -55,16 +55,24 @@ int CCardCleanDlg::ProcessZBackJob() { return kov::ProcessZBackJob(Jobs()); }
 
 int CCardCleanDlg::ProcessDDriveChgJob() { return kov::ProcessDDriveChgJob(Jobs()); }
 
-void CCardCleanDlg::OnProcessQues() { ProcessBDriveQueJob(); }
+void CCardCleanDlg::OnProcessQues() {
+    if (const auto lock = TakeRunLock()) ProcessBDriveQueJob();
+}
 
-void CCardCleanDlg::OnProcessBatches() { ProcessDepositsJob(); }
+void CCardCleanDlg::OnProcessBatches() {
+    if (const auto lock = TakeRunLock()) ProcessDepositsJob();
+}
 
 void CCardCleanDlg::OnProcessDDrive() {
+    const auto lock = TakeRunLock();
+    if (!lock) return;
     ProcessDDriveJob();
     ProcessDDriveChgJob();
 }
 
-void CCardCleanDlg::OnProcessZBack() { ProcessZBackJob(); }
+void CCardCleanDlg::OnProcessZBack() {
+    if (const auto lock = TakeRunLock()) ProcessZBackJob();
+}
 
 void CCardCleanDlg::FillDriveList() { kov::FillDriveList(m_platform, *this); }
 

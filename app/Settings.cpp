@@ -28,9 +28,21 @@ bool IsValidCardFieldKey(const std::string& key) {
     return key.size() == 5 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-Settings ValidateSettings(const SettingsFile& file, const std::string& path) {
+void CheckSettingsLayout(const SettingsFile& file, const std::string& path) {
     if (!file.MalformedLines().empty())
         Refuse(path, "line " + std::to_string(file.MalformedLines().front()), "is not a [section] or a name=value entry");
+    if (!file.Repeats().empty()) {
+        const SettingsFile::Repeat& repeat = file.Repeats().front();
+        const std::string where = "[" + repeat.section + "]" + (repeat.entry.empty() ? "" : " entry " + repeat.entry) +
+                                  " at line " + std::to_string(repeat.line);
+        Refuse(path, where,
+               repeat.entry.empty() ? "repeats a section; each section may appear only once"
+                                    : "repeats an entry; each entry may appear only once in its section");
+    }
+}
+
+Settings ValidateSettings(const SettingsFile& file, const std::string& path) {
+    CheckSettingsLayout(file, path);
 
     Settings settings;
     if (const auto* drives = file.Section(kDrives)) {

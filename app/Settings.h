@@ -27,6 +27,9 @@ public:
 // KOV_PCI_SETTINGS, else /etc/kov_pci_util/settings.ini.
 std::string SettingsPath();
 
+// Refuses a text that is not plainly one value per entry: a line that is
+// neither a section nor an entry, or a section or entry given twice.
+void CheckSettingsLayout(const SettingsFile& file, const std::string& path);
 Settings ValidateSettings(const SettingsFile& file, const std::string& path);
 Settings LoadSettings(const std::string& path);
 

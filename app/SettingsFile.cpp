@@ -26,7 +26,10 @@ SettingsFile SettingsFile::Parse(const std::string& text) {
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
             section = Trim(line.substr(1, line.size() - 2));
-            if (!file.Section(section)) file.sections_.push_back({section, {}});
+            if (file.Section(section))
+                file.repeats_.push_back({number, section, {}});
+            else
+                file.sections_.push_back({section, {}});
             continue;
         }
         const auto equals = line.find('=');
@@ -34,7 +37,9 @@ SettingsFile SettingsFile::Parse(const std::string& text) {
             file.malformed_.push_back(number);
             continue;
         }
-        file.Set(section, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
+        const std::string name = Trim(line.substr(0, equals));
+        if (file.Find(section, name)) file.repeats_.push_back({number, section, name});
+        file.Set(section, name, Trim(line.substr(equals + 1)));
     }
     return file;
 }

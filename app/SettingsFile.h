@@ -23,9 +23,18 @@ public:
     // Lines that are neither a section, an entry nor a comment, 1-based.
     const std::vector<int>& MalformedLines() const { return malformed_; }
 
+    // A section, or an entry of a section, that the text holds a second time.
+    struct Repeat {
+        int line = 0;  // 1-based
+        std::string section;
+        std::string entry;  // empty when the section itself repeats
+    };
+    const std::vector<Repeat>& Repeats() const { return repeats_; }
+
 private:
     std::vector<std::pair<std::string, Entries>> sections_;
     std::vector<int> malformed_;
+    std::vector<Repeat> repeats_;
 };
 
 }  // namespace kov

@@ -3,10 +3,13 @@
 #include <set>
 #include <vector>
 
+#include "jobs/RefusalLines.h"
 #include "jobs/ZipArchive.h"
+#include "log/EscapedName.h"
 #include "log/FolderUtils.h"
 #include "protect/ListFileProtection.h"
 #include "protect/QueueFileProtection.h"
+#include "protect/WorkCopy.h"
 #include "util/NameCompare.h"
 #include "util/StringFormat.h"
 
@@ -114,6 +117,7 @@ std::vector<std::string> ReportArchiveNames() {
 struct Candidate {
     std::string name;
     std::string path;
+    bool isLink = false;
 };
 
 // The member names of a change archive: the first five characters of its
@@ -143,8 +147,18 @@ public:
     bool Run() {
         for (const Candidate& archive : Candidates()) {
             if (!CountAndAnnounce(archive)) continue;
-            if (!PrepareScratchFolder()) return false;
-            UpdateArchive(archive, ExtractMembers(archive));
+            if (archive.isLink || IsLink(platform_, archive.path)) {
+                log_.Append(StringFormat(kFileIsLinkLine, EscapedName(archive.name).c_str(),
+                                         EscapedName(archive.path).c_str()));
+                continue;
+            }
+            // A name the archive holds more than once is taken again, one
+            // copy a round, for as long as each round writes back what it took.
+            for (bool again = true; again;) {
+                if (!PrepareScratchFolder()) return false;
+                const Extraction extraction = ExtractMembers(archive);
+                again = UpdateArchive(archive, extraction.files) && extraction.moreCopies;
+            }
         }
         return true;
     }
@@ -159,15 +173,16 @@ private:
             for (const std::string& name : ReportArchiveNames()) candidates.push_back({name, std::string(kReportFolder) + "\\" + name});
             return candidates;
         }
-        for (const std::string& name : FileNames(platform_.Find(std::string(job_.folder) + pass_.pattern)))
-            candidates.push_back({name, std::string(job_.folder) + "\\" + name});
+        for (const FindEntry& entry : platform_.Find(std::string(job_.folder) + pass_.pattern))
+            if (!IsDotName(entry.name) && (entry.isLink || !entry.isFolder))
+                candidates.push_back({entry.name, std::string(job_.folder) + "\\" + entry.name, entry.isLink});
         return candidates;
     }
 
     // False when the archive has gone and is to be skipped.
     bool CountAndAnnounce(const Candidate& archive) {
         const auto announce = [&] {
-            log_.Append(StringFormat(pass_.archiveLine, archive.path.c_str()));
+            log_.Append(StringFormat(pass_.archiveLine, EscapedName(archive.path).c_str()));
         };
         const auto exists = [&] { return platform_.Status(archive.path).has_value(); };
         switch (pass_.order) {
@@ -189,58 +204,85 @@ private:
         return false;
     }
 
+    // The scratch folder will hold clear card data: it is refused when it is
+    // a link or another user's folder.
     bool PrepareScratchFolder() {
+        if (IsLink(platform_, kScratchFolder)) {
+            log_.Append(StringFormat(kFolderIsLinkLine, kScratchFolder));
+            return false;
+        }
+        if (FolderExists(platform_, kScratchFolder) && !IsOwnFolder(platform_, kScratchFolder)) {
+            log_.Append(StringFormat(kScratchNotOwnLine, kScratchFolder));
+            return false;
+        }
         if (!FolderExists(platform_, kScratchFolder)) return CreateFolder(platform_, kScratchFolder);
         EmptyFolder(platform_, kScratchFolder);
         return true;
     }
 
-    // The names of the files this archive's members were written to. An
-    // archive that cannot be opened is reported, since whatever card data it
-    // holds stays in the clear.
-    std::set<std::string> ExtractMembers(const Candidate& archive) {
-        std::set<std::string> extracted;
+    struct Extraction {
+        std::set<std::string> files;  // the names of the files written, folded
+        bool moreCopies = false;      // a member name occurs more than once
+    };
+
+    // An archive that cannot be opened is reported, since whatever card data
+    // it holds stays in the clear.
+    Extraction ExtractMembers(const Candidate& archive) {
+        Extraction extraction;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
-            log_.Append(StringFormat("ERROR Processing Archive %s\r\n", archive.path.c_str()));
-            return extracted;
+            log_.Append(StringFormat("ERROR Processing Archive %s\r\n", EscapedName(archive.path).c_str()));
+            return extraction;
         }
         for (const std::string& name : MembersOf(pass_, archive)) {
             const int index = zip_.FindMember(name);
             if (index != -1 && zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize))
-                extracted.insert(Folded(name));
+                extraction.files.insert(Folded(name));
+            if (zip_.CountMembers(name) > 1) extraction.moreCopies = true;
         }
         zip_.CloseArchive();
-        return extracted;
+        return extraction;
     }
 
     // Only files this archive's extraction wrote go back into it: a file an
-    // earlier archive left behind (one that could not be deleted) is not its own.
-    void UpdateArchive(const Candidate& archive, const std::set<std::string>& extracted) {
+    // earlier archive left behind (one that could not be deleted) is not its
+    // own. True when at least one file went back and none failed.
+    bool UpdateArchive(const Candidate& archive, const std::set<std::string>& extracted) {
+        bool allWritten = true;
+        bool anyWritten = false;
         const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
         for (const std::string& name : FileNames(platform_.Find(std::string(kScratchFolder) + "\\*.*"))) {
             if (!extracted.count(Folded(name))) continue;
             const std::string path = std::string(kScratchFolder) + "\\" + name;
             ++files;
-            log_.Append(StringFormat(pass_.fileLine, name.c_str()));
+            log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
             if (Process(path, archive.path + ", member " + name) != 0) {
-                log_.Append(StringFormat("ERROR Processing File %s\r\n", name.c_str()));
+                log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
+                allWritten = false;
                 continue;
             }
             zip_.OpenArchive(archive.path);
             if (!zip_.IsArchiveOpen()) {
-                log_.Append(StringFormat(pass_.openErrorLine, name.c_str(), blamed.c_str()));
+                log_.Append(StringFormat(pass_.openErrorLine, EscapedName(name).c_str(), EscapedName(blamed).c_str()));
+                allWritten = false;
                 continue;
             }
             const int index = zip_.FindMember(name);
             if (index != -1) zip_.DeleteMember(index);
             const bool added = zip_.AddFileAsMember(path, kDefaultCompression);
             const bool written = zip_.CloseArchive();
+            if (zip_.ChangedMeanwhile())
+                log_.Append(StringFormat(kFileChangedLine, EscapedName(archive.name).c_str(),
+                                         EscapedName(archive.path).c_str()));
             if (!added || !written) {
-                log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", name.c_str(),
-                                                               blamed.c_str()));
+                log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(name).c_str(),
+                                        EscapedName(blamed).c_str()));
+                allWritten = false;
+                continue;
             }
+            anyWritten = true;
         }
+        return anyWritten && allWritten;
     }
 
     int Process(const std::string& path, const std::string& member) {
@@ -268,6 +310,11 @@ private:
 int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
     ActivityLog& log = context.log;
     log.Append(job.startLine);
+    if (IsLink(context.platform, job.folder)) {
+        log.Append(StringFormat(kFolderIsLinkLine, job.folder));
+        log.Append(StringFormat(job.completeLine, 0, 0));
+        return 1;
+    }
     if (!FolderExists(context.platform, job.folder)) {
         log.Append(job.folderMissingLine);
         log.Append(StringFormat(job.completeLine, 0, 0));
@@ -282,7 +329,7 @@ int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
         archives += run.archives;
         files += run.files;
     }
-    if (FolderExists(context.platform, kScratchFolder)) EmptyFolder(context.platform, kScratchFolder);
+    if (IsOwnFolder(context.platform, kScratchFolder)) EmptyFolder(context.platform, kScratchFolder);
     log.Append(StringFormat(job.completeLine, archives, files));
     context.counters.archives += archives;
     context.counters.files += files;
@@ -296,6 +343,13 @@ int ProcessDDriveJob(const JobContext& context) { return RunArchiveJob(context, 
 int ProcessZBackJob(const JobContext& context) { return RunArchiveJob(context, kZBackJob); }
 
 int ProcessDDriveChgJob(const JobContext& context) { return RunArchiveJob(context, kDDriveChgJob); }
+
+void RemoveArchiveWorkFiles(Platform& platform) {
+    for (const ArchiveJob* job : {&kDDriveJob, &kZBackJob, &kDDriveChgJob})
+        for (const ArchivePass& pass : job->passes)
+            WorkCopy::RemoveLeftovers(platform, job->folder, pass.pattern ? pass.pattern + 1 : "rept-*.zip");
+    if (IsOwnFolder(platform, kScratchFolder)) EmptyFolder(platform, kScratchFolder);
+}
 
 std::vector<JobPlace> ArchiveJobPlaces() {
     std::vector<JobPlace> places;

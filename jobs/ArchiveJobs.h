@@ -17,6 +17,11 @@ int ProcessDDriveJob(const JobContext& context);
 int ProcessZBackJob(const JobContext& context);
 int ProcessDDriveChgJob(const JobContext& context);
 
+// Deletes what an archive job ended abruptly left behind: the work copies of
+// archives ("~" followed by an archive's name) in the job folders and the
+// files in the scratch folder, when that is the program's own.
+void RemoveArchiveWorkFiles(Platform& platform);
+
 // The folders and patterns of the archives the three jobs open, in the
 // order the automatic run takes them.
 std::vector<JobPlace> ArchiveJobPlaces();

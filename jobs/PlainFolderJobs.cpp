@@ -1,7 +1,10 @@
 #include "jobs/PlainFolderJobs.h"
 
+#include "jobs/RefusalLines.h"
+#include "log/EscapedName.h"
 #include "log/FolderUtils.h"
 #include "protect/QueueFileProtection.h"
+#include "protect/WorkCopy.h"
 #include "util/StringFormat.h"
 
 namespace kov {
@@ -42,6 +45,8 @@ const PlainFolderJob kReportJob{
     "Report File Processing Start: \r\n", "Report folder does not exist: \r\n", "Processing File %s\r\n",
     "Report File Processing Complete: Files: %d\r\n", "ERROR Encryption Failed on File: %s in %s\r\n"};
 
+const PlainFolderJob* const kPlainFolderJobs[] = {&kBDriveQueJob, &kDepositsJob, &kRunDirJob, &kReportJob};
+
 int Process(const JobContext& context, Processor processor, const std::string& path) {
     int changed = 0;
     int result = 1;
@@ -57,24 +62,38 @@ int Process(const JobContext& context, Processor processor, const std::string& p
 }
 
 // Hands every file of the folder that matches the pattern to the processor.
-// Every matching file is counted, also one that fails or has gone; a file
-// error raised by the processor ends the job here, without its complete line.
+// Every matching file is counted, also one that fails or has gone, and so is
+// a link in its place, which is reported and never followed; a file error
+// raised by the processor ends the job here, without its complete line.
 void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
     ActivityLog& log = context.log;
     log.Append(job.startLine);
+    if (IsLink(context.platform, job.folder)) {
+        log.Append(StringFormat(kFolderIsLinkLine, job.folder));
+        log.Append(StringFormat(job.completeLine, 0));
+        return;
+    }
     if (!FolderExists(context.platform, job.folder)) {
         log.Append(job.folderMissingLine);
         log.Append(StringFormat(job.completeLine, 0));
         return;
     }
     int count = 0;
-    for (const std::string& name : FileNames(context.platform.Find(std::string(job.folder) + job.pattern))) {
+    for (const FindEntry& entry : context.platform.Find(std::string(job.folder) + job.pattern)) {
+        if (IsDotName(entry.name) || (entry.isFolder && !entry.isLink)) continue;
         ++count;
+        const std::string& name = entry.name;
         const std::string path = std::string(job.folder) + "\\" + name;
+        if (entry.isLink) {
+            log.Append(StringFormat(kFileIsLinkLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
+            continue;
+        }
         if (!context.platform.Status(path)) continue;
-        log.Append(StringFormat(job.fileLine, name.c_str()));
-        if (Process(context, job.processor, path) != 0)
-            log.Append(StringFormat(job.errorLine, name.c_str(), path.c_str()));
+        log.Append(StringFormat(job.fileLine, EscapedName(name).c_str()));
+        const int result = Process(context, job.processor, path);
+        if (result == kFileChangedMeanwhile)
+            log.Append(StringFormat(kFileChangedLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
+        if (result != 0) log.Append(StringFormat(job.errorLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
     }
     log.Append(StringFormat(job.completeLine, count));
     context.counters.files += count;
@@ -90,10 +109,13 @@ void ProcessRunDirJob(const JobContext& context) { RunPlainFolderJob(context, kR
 
 void ProcessReportJob(const JobContext& context) { RunPlainFolderJob(context, kReportJob); }
 
+void RemovePlainFolderWorkCopies(Platform& platform) {
+    for (const PlainFolderJob* job : kPlainFolderJobs) WorkCopy::RemoveLeftovers(platform, job->folder, job->pattern + 1);
+}
+
 std::vector<JobPlace> PlainFolderJobPlaces() {
     std::vector<JobPlace> places;
-    for (const PlainFolderJob* job : {&kBDriveQueJob, &kDepositsJob, &kRunDirJob, &kReportJob})
-        places.push_back({job->folder, job->pattern});
+    for (const PlainFolderJob* job : kPlainFolderJobs) places.push_back({job->folder, job->pattern});
     return places;
 }
 

@@ -15,6 +15,10 @@ void ProcessDepositsJob(const JobContext& context);
 void ProcessRunDirJob(const JobContext& context);
 void ProcessReportJob(const JobContext& context);
 
+// Deletes the work copies that a run ended abruptly left in the jobs'
+// folders: "~" followed by a name a job takes.
+void RemovePlainFolderWorkCopies(Platform& platform);
+
 // The folders and patterns of the four jobs, in the order the automatic run
 // takes them.
 std::vector<JobPlace> PlainFolderJobPlaces();

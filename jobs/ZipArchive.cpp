@@ -61,23 +61,42 @@ void ZipArchive::OpenArchive(const std::string& path) {
     zip_error_t error;
     zip_error_init(&error);
     if (zip_source_t* source = MakeZipFileSource(platform_, std::move(file), path, &error)) {
-        archive_ = zip_open_from_source(source, 0, &error);
+        // An archive whose central directory and local headers disagree is
+        // refused: other tools read its members by the local headers, and a
+        // rewrite from the directory would make them unreadable. libzip
+        // checks the headers before the names, so a refusal for a name that
+        // occurs twice means the headers agreed; such an archive is opened,
+        // since the jobs protect every copy.
+        archive_ = zip_open_from_source(source, ZIP_CHECKCONS, &error);
+        if (!archive_ && zip_error_code_zip(&error) == ZIP_ER_EXISTS) {
+            zip_error_fini(&error);
+            zip_error_init(&error);
+            archive_ = zip_open_from_source(source, 0, &error);
+        }
         if (!archive_) zip_source_free(source);
     }
     zip_error_fini(&error);
     updateFailed_ = false;
 }
 
-int ZipArchive::FindMember(const std::string& name) {
-    if (!archive_) return -1;
+std::vector<int> ZipArchive::MembersNamed(const std::string& name) {
+    std::vector<int> found;
+    if (!archive_) return found;
     const std::string wanted = WithBackslashes(name);
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (stored && EqualsIgnoreCase(WithBackslashes(stored), wanted)) return static_cast<int>(i);
+        if (stored && EqualsIgnoreCase(WithBackslashes(stored), wanted)) found.push_back(static_cast<int>(i));
     }
-    return -1;
+    return found;
 }
+
+int ZipArchive::FindMember(const std::string& name) {
+    const std::vector<int> found = MembersNamed(name);
+    return found.empty() ? -1 : found.front();
+}
+
+int ZipArchive::CountMembers(const std::string& name) { return static_cast<int>(MembersNamed(name).size()); }
 
 bool ZipArchive::ExtractMember(int index, const std::string& folder, int bufferSize) {
     if (!archive_ || index < 0) return false;
@@ -123,7 +142,11 @@ bool ZipArchive::AddFileAsMember(const std::string& path, int level) {
         updateFailed_ = true;
         return false;
     }
-    const zip_int64_t added = zip_file_add(archive_, MemberNameOf(path).c_str(), source, ZIP_FL_ENC_GUESS);
+    // A member of that name is the protected copy an earlier run left: the
+    // new one takes its place.
+    const std::string memberName = MemberNameOf(path);
+    for (const int earlier : MembersNamed(memberName)) zip_delete(archive_, static_cast<zip_uint64_t>(earlier));
+    const zip_int64_t added = zip_file_add(archive_, memberName.c_str(), source, ZIP_FL_ENC_GUESS);
     if (added < 0) {
         zip_source_free(source);
         updateFailed_ = true;
@@ -142,11 +165,13 @@ bool ZipArchive::AddFileAsMember(const std::string& path, int level) {
 bool ZipArchive::CloseArchive() {
     if (!archive_) return false;
     bool written = false;
+    changedMeanwhile_ = false;
     if (updateFailed_) {
         zip_discard(archive_);
     } else if (zip_close(archive_) == 0) {
         written = true;
     } else {
+        changedMeanwhile_ = zip_error_code_zip(zip_get_error(archive_)) == ZIP_ER_CHANGED;
         zip_discard(archive_);
     }
     archive_ = nullptr;

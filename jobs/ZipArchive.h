@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -21,13 +22,18 @@ public:
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    // Opens an existing, writable archive; IsArchiveOpen tells whether it worked.
+    // Opens an existing, writable archive; IsArchiveOpen tells whether it
+    // worked. An archive whose central directory and local headers disagree
+    // is not opened.
     void OpenArchive(const std::string& path);
     bool IsArchiveOpen() const { return archive_ != nullptr; }
 
     // The first member, in directory order, whose whole stored name equals
     // name ignoring case, '/' read as '\'; -1 when there is none.
     int FindMember(const std::string& name);
+    // How many members FindMember could have found: an archive may hold a
+    // name more than once.
+    int CountMembers(const std::string& name);
     // Writes the member's content to folder\<stored name>, replacing a file of
     // that name. A member that cannot be read whole (encrypted, damaged, disk
     // full) leaves no file behind.
@@ -35,18 +41,24 @@ public:
     bool DeleteMember(int index);
     // Appends the file, deflated at level (-1: the default), as the member
     // named by its path without the drive (c:\PCITEMP\a.que -> PCITEMP/a.que),
-    // with its last-write time. The file is held and read when the archive
+    // with its last-write time, in place of any member of that name. The file is held and read when the archive
     // closes, a piece at a time. On FALSE the whole pending update is dropped
     // when the archive closes, so a member deleted before stays in place.
     bool AddFileAsMember(const std::string& path, int level);
     // Writes the pending changes, if any, and closes. FALSE when a change
     // could not be written; the archive then keeps its previous content.
     bool CloseArchive();
+    // Whether the last CloseArchive wrote nothing because another program
+    // changed the archive while it was open; it is then left as it is.
+    bool ChangedMeanwhile() const { return changedMeanwhile_; }
 
 private:
+    std::vector<int> MembersNamed(const std::string& name);
+
     Platform& platform_;
     zip* archive_ = nullptr;
     bool updateFailed_ = false;
+    bool changedMeanwhile_ = false;
 };
 
 }  // namespace kov

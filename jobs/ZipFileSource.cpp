@@ -120,7 +120,7 @@ private:
     }
 
     zip_int64_t BeginWrite() {
-        update_ = std::make_unique<WorkCopy>(platform_, archivePath_);
+        update_ = std::make_unique<WorkCopy>(platform_, *file_);
         if (!update_->IsOpen()) {
             update_.reset();
             return Fail(ZIP_ER_TMPOPEN);
@@ -146,21 +146,23 @@ private:
         return 0;
     }
 
-    // The archive is let go before it is replaced: a system that will not
-    // replace an open file (Windows) would refuse otherwise.
-    // A work copy that could not take the archive's place is deleted: it
-    // holds the archive's content and is no use to anyone.
+    // The replace lets the archive go (a system that will not replace an
+    // open file, Windows, closes it first). A work copy that could not take
+    // the archive's place is deleted: it holds the archive's content and is
+    // no use to anyone. An archive that another program changed meanwhile
+    // is left as it is.
     zip_int64_t CommitWrite() {
         update_->Finish();
-        file_.reset();
+        bool replaced = false;
         try {
-            update_->ReplaceFile();
+            replaced = update_->ReplaceFile();
         } catch (const FileError&) {
             platform_.DeleteFile(WorkCopy::PathFor(archivePath_));
             throw;
         }
         update_.reset();
-        return 0;
+        file_.reset();
+        return replaced ? 0 : Fail(ZIP_ER_CHANGED);
     }
 
     Platform& platform_;

@@ -14,8 +14,9 @@ namespace kov {
 // does all its file I/O through the platform. With an archive path it is
 // also writable: libzip's update goes to a work copy beside the archive
 // ("~" and the archive's name), which is synced and put in the archive's
-// place on commit; a rolled-back update deletes it. Null on failure, with
-// the reason in error.
+// place on commit (ZIP_ER_CHANGED when another program changed the archive
+// meanwhile, which is then left as it is); a rolled-back update deletes it.
+// Null on failure, with the reason in error.
 zip_source* MakeZipFileSource(Platform& platform, std::unique_ptr<File> file, const std::string& archivePath,
                               zip_error* error);
 

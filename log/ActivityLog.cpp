@@ -4,6 +4,20 @@
 #include "util/StringFormat.h"
 
 namespace kov {
+namespace {
+
+// What ends the line a full disk left unfinished at the end of the log:
+// nothing when the log ends with a whole line.
+std::string LineEndMissingFrom(File& file) {
+    const std::int64_t size = file.Size();
+    if (size == 0) return {};
+    char last = 0;
+    file.Seek(size - 1);
+    if (file.Read(&last, 1) != 1 || last == '\n') return {};
+    return last == '\r' ? "\n" : "\r\n";
+}
+
+}  // namespace
 
 ActivityLog::ActivityLog(Platform& platform, std::string path) : platform_(platform), path_(std::move(path)) {}
 
@@ -21,7 +35,11 @@ bool ActivityLog::Append(const std::string& text) {
     const auto file = platform_.OpenAppend(path_);
     if (!file) return false;
     try {
-        file->Write(entry.data(), entry.size());
+        // A log that a full disk cut off inside an entry gets that line
+        // ended first, in the same single write as the new entry, so the
+        // new entry starts a line of its own.
+        const std::string line = LineEndMissingFrom(*file) + entry;
+        file->Write(line.data(), line.size());
         file->Close();
     } catch (const FileError& error) {
         platform_.WriteErrorOutput(std::string("kov_pci_util: the activity log could not be written: ") + error.what() +

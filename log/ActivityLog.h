@@ -10,7 +10,8 @@ namespace kov {
 inline constexpr const char* kActivityLog = "c:\\pos\\KOV_PCI.LOG";
 
 // The append-only activity log: each entry is the local time stamp followed
-// by the caller's text, which carries its own line end.
+// by the caller's text, which carries its own line end. Names from the drive
+// go into a text through EscapedName.
 class ActivityLog {
 public:
     explicit ActivityLog(Platform& platform, std::string path = kActivityLog);

@@ -7,6 +7,16 @@ bool FolderExists(Platform& platform, const std::string& path) {
     return status && status->isFolder;
 }
 
+bool IsLink(Platform& platform, const std::string& path) {
+    const auto status = platform.Status(path);
+    return status && status->isLink;
+}
+
+bool IsOwnFolder(Platform& platform, const std::string& path) {
+    const auto status = platform.Status(path);
+    return status && status->isFolder && !status->ownedByOther;
+}
+
 bool CreateFolder(Platform& platform, const std::string& path) {
     if (FolderExists(platform, path)) return true;
     return platform.CreateFolder(path);
@@ -14,7 +24,8 @@ bool CreateFolder(Platform& platform, const std::string& path) {
 
 bool EmptyFolder(Platform& platform, const std::string& path) {
     if (!FolderExists(platform, path)) return false;
-    for (const std::string& name : FileNames(platform.Find(path + "\\*.*"))) platform.DeleteFile(path + "\\" + name);
+    for (const FindEntry& entry : platform.Find(path + "\\*.*"))
+        if (!IsDotName(entry.name) && (entry.isLink || !entry.isFolder)) platform.DeleteFile(path + "\\" + entry.name);
     return true;
 }
 

@@ -129,11 +129,16 @@ std::unique_ptr<File> DryRunPlatform::OpenAppend(const std::string& path) {
 }
 
 std::optional<FileStatus> DryRunPlatform::Status(const std::string& path) {
-    if (IsScratchFolder(path)) return scratchExists_ ? std::optional<FileStatus>(FileStatus{true, false, 0}) : std::nullopt;
+    FileStatus status;
+    if (IsScratchFolder(path)) {
+        status.isFolder = true;
+        return scratchExists_ ? std::optional<FileStatus>(status) : std::nullopt;
+    }
     const std::string name = ScratchName(path);
     if (name.empty()) return Target().Status(path);
     if (!scratch_.count(name)) return std::nullopt;
-    return FileStatus{false, false, Now().epochSeconds};
+    status.lastWriteTime = Now().epochSeconds;
+    return status;
 }
 
 std::vector<FindEntry> DryRunPlatform::Find(const std::string& patternPath) {
@@ -167,18 +172,22 @@ bool DryRunPlatform::DeleteFile(const std::string& path) {
     return scratch_.erase(name) > 0;
 }
 
-void DryRunPlatform::Replace(const std::string& workCopy, const std::string& target) {
-    const std::string name = ScratchName(target);
+bool DryRunPlatform::Replace(File& workCopy, File& original) {
+    const std::string name = ScratchName(original.Path());
     if (name.empty()) {
         // A real run refuses a read-only file; so does this one.
-        const auto status = Target().Status(target);
-        if (status && status->readOnly) throw FileError(FileError::Cause::AccessDenied, target, "the file is read-only");
-        return;
+        const auto status = Target().Status(original.Path());
+        if (status && status->readOnly)
+            throw FileError(FileError::Cause::AccessDenied, original.Path(), "the file is read-only");
+        original.Close();
+        return true;
     }
-    const auto work = scratch_.find(ScratchName(workCopy));
-    if (work == scratch_.end()) throw FileError(FileError::Cause::NotFound, workCopy);
+    const auto work = scratch_.find(ScratchName(workCopy.Path()));
+    if (work == scratch_.end()) throw FileError(FileError::Cause::NotFound, workCopy.Path());
     scratch_[name].second = std::move(work->second.second);
     scratch_.erase(work);
+    original.Close();
+    return true;
 }
 
 }  // namespace kov

@@ -25,7 +25,7 @@ public:
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
-    void Replace(const std::string& workCopy, const std::string& target) override;
+    bool Replace(File& workCopy, File& original) override;
 
     // Bytes that a real run would have written to files outside the scratch folder.
     std::int64_t bytesNotWritten = 0;

@@ -13,12 +13,15 @@ namespace kov {
 // Where the settings file is when the environment names none.
 std::string DefaultSettingsPath();
 
-// The content of a file that only its owner may read and write. Throws
-// std::runtime_error saying what is wrong (missing, unreadable, open to
-// group or others).
+// The content of a regular file that belongs to root or to the running user
+// and that only its owner may read and write; a link at the path is
+// followed. Throws std::runtime_error saying what is wrong (missing, a
+// folder, a pipe or device, another user's, open to group or others,
+// unreadable).
 std::string ReadPrivateFile(const std::string& hostPath);
 // Writes the file anew, readable and writable by its owner only, replacing
-// the old one in one step. Throws std::runtime_error on failure.
+// the old one in one step; never writes through a link, and refuses one at
+// the path. Throws std::runtime_error on failure.
 void WritePrivateFile(const std::string& hostPath, const std::string& content);
 // Creates a new file for a report that only its owner may read and write.
 // A file or link already there is never reused: null, with the reason in

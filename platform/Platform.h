@@ -12,24 +12,31 @@
 namespace kov {
 
 struct FileStatus {
+    // The entry is a link (symlink, junction, reparse point), or a folder on
+    // its path is: nothing is reached through it, and the fields below are
+    // not filled in.
+    bool isLink = false;
     bool isFolder = false;
     bool readOnly = false;
+    // Belongs to another user than the one the program runs as.
+    bool ownedByOther = false;
     std::int64_t lastWriteTime = 0;  // seconds since 1970, UTC
 };
 
 struct FindEntry {
     std::string name;
-    bool isFolder = false;
+    bool isFolder = false;  // for a link: whether it leads to a folder
+    bool isLink = false;
 };
 
 // The "." and ".." entries a folder listing holds.
 inline bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
 
-// The names of the files among entries, without folders and dot entries.
+// The names of the files among entries, without folders, links and dot entries.
 inline std::vector<std::string> FileNames(const std::vector<FindEntry>& entries) {
     std::vector<std::string> names;
     for (const FindEntry& entry : entries)
-        if (!entry.isFolder && !IsDotName(entry.name)) names.push_back(entry.name);
+        if (!entry.isFolder && !entry.isLink && !IsDotName(entry.name)) names.push_back(entry.name);
     return names;
 }
 
@@ -55,18 +62,33 @@ struct LocalTime {
 
 // The system's one access to the machine. Every path is a drive-letter path
 // with backslashes (c:\bdrive\QU1.QUE); the implementation maps it to the host.
+//
+// The drive is hostile: the program runs as root (SYSTEM) over folders that
+// other users write. So every path is walked from the drive's root without
+// following a link (symlink, junction, reparse point): a link where a file or
+// a folder is expected makes the call fail, and Status and Find report it.
+// Only FindThroughLinks and FolderIdentity, which only look, follow links.
+// What the program creates is private to the user it runs as (POSIX:
+// folders 0700, files 0600).
 class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Exclusive open for reading: fails (null) when the file is missing, is a
-    // folder, cannot be read or is held by another program.
+    // Exclusive open for reading: fails (null) when the file is missing, is
+    // not a plain file (a folder, a link, a device), cannot be read, is held
+    // by another program or, where the system can tell, is open for writing
+    // in another program.
     virtual std::unique_ptr<File> OpenRead(const std::string& path) = 0;
-    // Exclusive create-always for writing: an existing file is truncated
-    // once the lock is held; null on failure.
+    // Exclusive create for writing, of a new file private to the running
+    // user. Whatever had the name before (a stale file, a link) is removed
+    // first, never followed or truncated, and the new file is created only
+    // if nothing took the name meanwhile. Null when the name is a folder, a
+    // read-only file or a file held by another program, or the create fails.
     virtual std::unique_ptr<File> CreateWrite(const std::string& path) = 0;
-    // Exclusive open for appending, creating the file but not its folder;
-    // every write goes to the end of the file.
+    // Exclusive open for appending, creating a private file but not its
+    // folder; every write goes to the end of the file, reads go from the
+    // position Seek set. A link, or a file with more than one name (a hard
+    // link could be any file of the machine), is refused.
     virtual std::unique_ptr<File> OpenAppend(const std::string& path) = 0;
 
     virtual std::optional<FileStatus> Status(const std::string& path) = 0;
@@ -74,19 +96,32 @@ public:
     // The entries matching a folder path followed by a wildcard pattern
     // (c:\bdrive\QU*.QUE) with the Windows rules, "." and ".." included when
     // they match, in name order ignoring case. A snapshot: later changes to
-    // the folder do not show. Empty when the folder cannot be read.
+    // the folder do not show. Empty when the folder cannot be read or is
+    // reached through a link; links in it are entries with isLink.
     virtual std::vector<FindEntry> Find(const std::string& patternPath) = 0;
+    // Find for the search, which lists names and opens nothing: the folder
+    // path may lead through links.
+    virtual std::vector<FindEntry> FindThroughLinks(const std::string& patternPath) = 0;
     // The folder a path leads to, following links; empty when the path is
     // not a folder or cannot be looked at.
     virtual std::optional<FolderId> FolderIdentity(const std::string& path) = 0;
 
-    virtual bool CreateFolder(const std::string& path) = 0;  // one level
+    // One level, private to the running user.
+    virtual bool CreateFolder(const std::string& path) = 0;
     virtual bool RemoveFolder(const std::string& path) = 0;  // empty folders only
+    // Deletes a file, or a link itself; never what a link leads to.
     virtual bool DeleteFile(const std::string& path) = 0;
-    // Puts workCopy, which its writer has synced, in the place of target in
-    // one step, keeping the target's permission bits. A read-only target is
-    // refused with FileError and both files stay as they are.
-    virtual void Replace(const std::string& workCopy, const std::string& target) = 0;
+    // Puts workCopy, made by CreateWrite and synced and closed by its writer,
+    // in the place of original, the file it was made from (still open from
+    // OpenRead), in one step, and closes original. The work copy takes the
+    // original's owner, group and permission bits. False, with nothing
+    // renamed and both files as they are, when original is no longer the
+    // file it was when opened: another file took its name, its size or
+    // last-write time changed, or (where the system can tell) another
+    // program opened it for writing meanwhile. A read-only original is
+    // refused with FileError, as is a work copy that is no longer the file
+    // written; both files then stay as they are.
+    virtual bool Replace(File& workCopy, File& original) = 0;
 
     virtual std::vector<DriveRoot> Drives() = 0;
 

@@ -17,11 +17,14 @@ public:
     std::unique_ptr<File> OpenAppend(const std::string& path) override { return target_.OpenAppend(path); }
     std::optional<FileStatus> Status(const std::string& path) override { return target_.Status(path); }
     std::vector<FindEntry> Find(const std::string& patternPath) override { return target_.Find(patternPath); }
+    std::vector<FindEntry> FindThroughLinks(const std::string& patternPath) override {
+        return target_.FindThroughLinks(patternPath);
+    }
     std::optional<FolderId> FolderIdentity(const std::string& path) override { return target_.FolderIdentity(path); }
     bool CreateFolder(const std::string& path) override { return target_.CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return target_.RemoveFolder(path); }
     bool DeleteFile(const std::string& path) override { return target_.DeleteFile(path); }
-    void Replace(const std::string& workCopy, const std::string& target) override { target_.Replace(workCopy, target); }
+    bool Replace(File& workCopy, File& original) override { return target_.Replace(workCopy, original); }
     std::vector<DriveRoot> Drives() override { return target_.Drives(); }
     LocalTime Now() override { return target_.Now(); }
     void Sleep(int milliseconds) override { target_.Sleep(milliseconds); }

@@ -18,7 +18,7 @@ int RipDepositBatch(Platform& platform, const std::string& path, const FileError
                     int* removed) {
     const auto source = platform.OpenRead(path);
     if (!source) return 1;
-    WorkCopy work(platform, path);
+    WorkCopy work(platform, *source);
     if (!work.IsOpen()) return 1;
 
     BufferedReader reader(*source);
@@ -44,9 +44,7 @@ int RipDepositBatch(Platform& platform, const std::string& path, const FileError
     if (closingLine) work.Writer().WriteLine(*closingLine);
     if (removed) *removed = linesRead - headerLines - (closingLine ? 1 : 0);
     work.Finish();
-    source->Close();
-    work.ReplaceFile();
-    return 0;
+    return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;
 }
 
 }  // namespace kov

@@ -19,7 +19,7 @@ bool IsDetailLine(const std::string& line) {
 int ProtectListFile(Platform& platform, const std::string& path, int* changed) {
     const auto source = platform.OpenRead(path);
     if (!source) return 1;
-    WorkCopy work(platform, path);
+    WorkCopy work(platform, *source);
     if (!work.IsOpen()) return 2;
 
     BufferedReader reader(*source);
@@ -31,10 +31,8 @@ int ProtectListFile(Platform& platform, const std::string& path, int* changed) {
         }
         work.Writer().WriteLine(line);
     }
-    source->Close();
     work.Finish();
-    work.ReplaceFile();
-    return 0;
+    return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;
 }
 
 }  // namespace kov

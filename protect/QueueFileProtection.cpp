@@ -64,7 +64,7 @@ bool ProtectRecord(char* record, KeyRotation& keys) {
 int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed) {
     const auto source = platform.OpenRead(path);
     if (!source) return 1;
-    WorkCopy work(platform, path);
+    WorkCopy work(platform, *source);
     if (!work.IsOpen()) return 2;
 
     BufferedReader reader(*source);
@@ -85,9 +85,7 @@ int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& p
         ended = keep < chunk.size();
     }
     work.Finish();
-    source->Close();
-    work.ReplaceFile();
-    return 0;
+    return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;
 }
 
 }  // namespace kov

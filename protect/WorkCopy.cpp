@@ -2,8 +2,8 @@
 
 namespace kov {
 
-WorkCopy::WorkCopy(Platform& platform, const std::string& filePath)
-    : platform_(platform), filePath_(filePath), path_(PathFor(filePath)), file_(platform.CreateWrite(path_)) {
+WorkCopy::WorkCopy(Platform& platform, File& original)
+    : platform_(platform), original_(original), path_(PathFor(original.Path())), file_(platform.CreateWrite(path_)) {
     if (file_) writer_ = std::make_unique<BufferedWriter>(*file_);
 }
 
@@ -20,13 +20,21 @@ std::string WorkCopy::PathFor(const std::string& filePath) {
     return filePath.substr(0, nameStart) + "~" + filePath.substr(nameStart);
 }
 
+void WorkCopy::RemoveLeftovers(Platform& platform, const std::string& folder, const std::string& pattern) {
+    for (const FindEntry& entry : platform.Find(folder + "\\~" + pattern))
+        if (!IsDotName(entry.name) && (entry.isLink || !entry.isFolder)) platform.DeleteFile(folder + "\\" + entry.name);
+}
+
 void WorkCopy::Finish() {
     writer_->Finish();
     finished_ = true;
 }
 
-void WorkCopy::ReplaceFile() {
-    if (platform_.Status(filePath_)) platform_.Replace(path_, filePath_);
+bool WorkCopy::ReplaceFile() {
+    if (!platform_.Status(original_.Path())) return true;
+    if (platform_.Replace(*file_, original_)) return true;
+    platform_.DeleteFile(path_);
+    return false;
 }
 
 }  // namespace kov

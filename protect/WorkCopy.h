@@ -8,34 +8,45 @@
 
 namespace kov {
 
+// What a processor returns when the file changed while it was being
+// processed (another program wrote to it or put another file in its place):
+// the file is left as it is, for the next run.
+inline constexpr int kFileChangedMeanwhile = 3;
+
 // The rewritten file a processor builds beside the file it protects: "~"
 // and the file's name, in the same folder. Finish completes it; a work copy
-// abandoned before that (a read or write error) is closed and deleted, so no
-// half-written file is left to be mistaken for the real one.
+// that does not take the file's place (a read or write error, a file that
+// changed meanwhile) is closed and deleted, so no half-written file is left
+// to be mistaken for the real one.
 class WorkCopy {
 public:
-    // Creates the work copy, truncating a stale one; IsOpen tells whether
-    // that succeeded.
-    WorkCopy(Platform& platform, const std::string& filePath);
+    // Creates the work copy of original, the file as opened for reading,
+    // removing a stale one; IsOpen tells whether that succeeded.
+    WorkCopy(Platform& platform, File& original);
     ~WorkCopy();
     WorkCopy(const WorkCopy&) = delete;
     WorkCopy& operator=(const WorkCopy&) = delete;
 
     static std::string PathFor(const std::string& filePath);
+    // Deletes the work copies of the files matching pattern in folder that a
+    // run which ended abruptly left behind (links there too, never followed).
+    static void RemoveLeftovers(Platform& platform, const std::string& folder, const std::string& pattern);
 
     bool IsOpen() const { return file_ != nullptr; }
     BufferedWriter& Writer() { return *writer_; }
 
     // Writes what is buffered, forces it onto the disk and closes it.
     void Finish();
-    // Puts the finished work copy in the place of the file in one step. When
-    // the file has gone meanwhile the work copy stays under its own name. A
-    // read-only file is refused with a FileError and both files stay.
-    void ReplaceFile();
+    // Puts the finished work copy in the place of the file in one step and
+    // closes the original. False when the file changed since it was opened:
+    // it is left as it is and the work copy is deleted. When the file has
+    // gone meanwhile the work copy stays under its own name. A read-only file
+    // is refused with a FileError and both files stay.
+    bool ReplaceFile();
 
 private:
     Platform& platform_;
-    std::string filePath_;
+    File& original_;
     std::string path_;
     std::unique_ptr<File> file_;
     std::unique_ptr<BufferedWriter> writer_;

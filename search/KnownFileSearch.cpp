@@ -65,7 +65,7 @@ int KnownFileSearch::SearchFolder(SEARCHREQUEST& request) {
         lists_.StatusField().SetWindowText("Searching Folder " + folder);
         lists_.StatusField().UpdateWindow();
 
-        for (const FindEntry& entry : platform_.Find(folder + "*.*")) {
+        for (const FindEntry& entry : platform_.FindThroughLinks(folder + "*.*")) {
             if (IsDotName(entry.name) || !entry.isFolder) continue;
             SEARCHREQUEST child{folder + entry.name, request.bRecurse};
             const auto identity = platform_.FolderIdentity(child.strFolder);
@@ -84,7 +84,7 @@ int KnownFileSearch::SearchFolder(SEARCHREQUEST& request) {
 
     for (const KnownFile& row : s_knownFiles) {
         if (std::string_view(row.code) == "0") continue;
-        for (const FindEntry& entry : platform_.Find(folder + row.pattern)) {
+        for (const FindEntry& entry : platform_.FindThroughLinks(folder + row.pattern)) {
             if (IsDotName(entry.name)) continue;
             lists_.FoundList().AddString(folder + entry.name);
             ++filesFound;

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
         const std::string& command = args[0];
         if (command == "init" && args.size() <= 2) return Init(path, args.size() == 2 && args[1] == "--force");
         const kov::SettingsFile file = kov::SettingsFile::Parse(kov::ReadPrivateFile(path));
+        kov::CheckSettingsLayout(file, path);
         if (command == "set-password" && args.size() == 2) return SetPassword(path, file, args[1]);
         if (command == "map-drive" && args.size() == 3) return MapDrive(path, file, args[1], args[2]);
         if (command == "show" && args.size() <= 2) return Show(path, file, args.size() == 2 && args[1] == "--keys");

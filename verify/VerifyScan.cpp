@@ -57,11 +57,15 @@ public:
 
 private:
     // Every file of the folder and, below it, of every folder not already
-    // on the way down: a link back up would otherwise never end.
+    // on the way down. Links are listed, never followed.
     void ScanFolder(const std::string& folder) {
         for (const FindEntry& entry : platform_.Find(folder + "\\*.*")) {
             if (IsDotName(entry.name)) continue;
             const std::string path = folder + "\\" + entry.name;
+            if (entry.isLink) {
+                report_.Unreadable(path, "", "a link: nothing is reached through a link");
+                continue;
+            }
             if (!entry.isFolder) {
                 ScanFile(path);
                 continue;

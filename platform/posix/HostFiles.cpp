@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -17,54 +18,86 @@ std::runtime_error Failure(const std::string& what, const std::string& path, int
     return std::runtime_error(what + " " + path + ": " + std::strerror(err));
 }
 
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Anything but a regular file is refused before it is read: a folder, or a
+// named pipe that would wait for a writer forever.
+void CheckIsPlainFile(const std::string& hostPath, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) throw std::runtime_error(hostPath + " is a folder, not a settings file");
+    if (!S_ISREG(st.st_mode)) throw std::runtime_error(hostPath + " is not a regular file (a pipe, socket or device)");
+}
+
 }  // namespace
 
 std::string DefaultSettingsPath() { return "/etc/kov_pci_util/settings.ini"; }
 
+// A link at the path is followed, so the administrator may keep the file
+// elsewhere; what is checked is the file that was opened, so a link can only
+// lead to a private regular file of root or of the running user. The open
+// does not wait: a named pipe is refused by the check that follows.
 std::string ReadPrivateFile(const std::string& hostPath) {
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Failure("cannot open", hostPath, errno);
+    const Descriptor fd(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) throw Failure("cannot open", hostPath, errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw Failure("cannot read", hostPath, err);
-    }
-    if ((st.st_mode & 077) != 0) {
-        ::close(fd);
+    if (::fstat(fd.get(), &st) != 0) throw Failure("cannot read", hostPath, errno);
+    CheckIsPlainFile(hostPath, st);
+    if (st.st_uid != 0 && st.st_uid != ::geteuid())
+        throw std::runtime_error(hostPath + " belongs to user id " + std::to_string(st.st_uid) +
+                                 "; it must belong to root or to the user running this program");
+    if ((st.st_mode & 077) != 0)
         throw std::runtime_error(hostPath + " may be read or written by group or others; make it private with: chmod 600 " +
                                  hostPath);
-    }
     std::string content;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int err = errno;
-            ::close(fd);
-            throw Failure("cannot read", hostPath, err);
-        }
+        if (got < 0) throw Failure("cannot read", hostPath, errno);
         if (got == 0) break;
         content.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
     return content;
 }
 
+// The new content goes to a temporary file of a fresh random name in the
+// same folder, created exclusively and private (never through a link someone
+// put there), and is renamed over the file. A link at the path is refused rather than
+// replaced: replacing it would quietly cut it from the file it leads to.
 void WritePrivateFile(const std::string& hostPath, const std::string& content) {
-    const std::string temporary = hostPath + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw Failure("cannot create", temporary, errno);
-    ::fchmod(fd, 0600);
-    const bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
-                         ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), hostPath.c_str()) != 0) {
-        const int renameErr = written ? errno : err;
+    struct stat st {};
+    if (::lstat(hostPath.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            throw std::runtime_error(hostPath + " is a symbolic link; name the file it leads to instead");
+        CheckIsPlainFile(hostPath, st);
+    }
+    std::string temporary = hostPath + ".XXXXXX";
+    const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0) throw Failure("cannot create a temporary file beside", hostPath, errno);
+    bool written = true;
+    for (std::size_t done = 0; written && done < content.size();) {
+        const ssize_t put = ::write(fd.get(), content.data() + done, content.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        written = put > 0;
+        if (written) done += static_cast<std::size_t>(put);
+    }
+    written = written && ::fsync(fd.get()) == 0 && ::rename(temporary.c_str(), hostPath.c_str()) == 0;
+    if (!written) {
+        const int err = errno;
         ::unlink(temporary.c_str());
-        throw Failure("cannot write", hostPath, renameErr);
+        throw Failure("cannot write", hostPath, err);
     }
 }
 
@@ -74,7 +107,7 @@ std::unique_ptr<File> CreateNewPrivateFile(const std::string& hostPath, std::str
         failure = errno == EEXIST ? "it exists already; name a new file" : std::strerror(errno);
         return nullptr;
     }
-    return std::make_unique<PosixFile>(fd, hostPath);
+    return std::make_unique<PosixFile>(UniqueFd(fd), hostPath, Location{}, false);
 }
 
 bool HostFolderExists(const std::string& hostPath) {

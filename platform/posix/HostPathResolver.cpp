@@ -3,68 +3,70 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <vector>
-
 #include "util/NameCompare.h"
 
 namespace kov {
 namespace {
-
-std::vector<std::string> SplitComponents(const std::string& rest) {
-    std::vector<std::string> parts;
-    std::string current;
-    for (char c : rest) {
-        if (c == '\\' || c == '/') {
-            if (!current.empty()) parts.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) parts.push_back(std::move(current));
-    return parts;
-}
 
 bool Exists(const std::string& hostPath) {
     struct stat st {};
     return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
-// The first entry of folder equal to name ignoring case, in name order.
-std::optional<std::string> FindIgnoringCase(const std::string& folder, const std::string& name) {
+std::vector<std::string> ListFolder(const std::string& folder) {
+    std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return std::nullopt;
-    std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string candidate = entry->d_name;
-        if (EqualsIgnoreCase(candidate, name) && (!best || LessIgnoreCase(candidate, *best))) best = candidate;
-    }
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
     ::closedir(dir);
-    return best;
+    return names;
 }
 
 }  // namespace
 
-std::optional<std::string> ResolveHostPath(const DriveMap& map, const std::string& path) {
+std::optional<DrivePath> ParseDrivePath(const std::string& path) {
     if (path.size() < 2 || path[1] != ':') return std::nullopt;
-    const auto drive = map.Drives().find(UpperCase(path[0]));
-    if (drive == map.Drives().end()) return std::nullopt;
-
-    const std::vector<std::string> parts = SplitComponents(path.substr(2));
-    for (const std::string& part : parts)
+    DrivePath parsed;
+    parsed.drive = UpperCase(path[0]);
+    std::string current;
+    for (char c : path.substr(2)) {
+        if (c == '\\' || c == '/') {
+            if (!current.empty()) parsed.components.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) parsed.components.push_back(std::move(current));
+    for (const std::string& part : parsed.components)
         if (part == "." || part == "..") return std::nullopt;
+    return parsed;
+}
+
+std::optional<std::string> MatchIgnoringCase(const std::vector<std::string>& entries, const std::string& name) {
+    std::optional<std::string> best;
+    for (const std::string& candidate : entries)
+        if (EqualsIgnoreCase(candidate, name) && (!best || LessIgnoreCase(candidate, *best))) best = candidate;
+    return best;
+}
+
+std::optional<std::string> ResolveHostPath(const DriveMap& map, const std::string& path) {
+    const auto parsed = ParseDrivePath(path);
+    if (!parsed) return std::nullopt;
+    const auto drive = map.Drives().find(parsed->drive);
+    if (drive == map.Drives().end()) return std::nullopt;
 
     // A path written as it exists needs no look at its components one by one.
     std::string host = drive->second;
-    for (const std::string& part : parts) host += "/" + part;
+    for (const std::string& part : parsed->components) host += "/" + part;
     if (Exists(host)) return host;
 
     host = drive->second;
     bool lookingUp = true;
-    for (const std::string& part : parts) {
+    for (const std::string& part : parsed->components) {
         std::string name = part;
         if (lookingUp && !Exists(host + "/" + part)) {
-            if (auto match = FindIgnoringCase(host, part)) name = *match;
+            if (auto match = MatchIgnoringCase(ListFolder(host), part)) name = *match;
             else lookingUp = false;
         }
         host += "/" + name;

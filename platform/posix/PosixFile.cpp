@@ -1,25 +1,34 @@
 #include "platform/posix/PosixFile.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/posix/FileLease.h"
 #include "platform/posix/SystemError.h"
 
 namespace kov {
+namespace {
 
-PosixFile::PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-PosixFile::~PosixFile() {
-    if (fd_ >= 0) ::close(fd_);
+bool SameContentStamp(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+PosixFile::PosixFile(UniqueFd fd, std::string path, Location location, bool leased)
+    : fd_(std::move(fd)), path_(std::move(path)), location_(std::move(location)), leased_(leased) {
+    if (::fstat(fd_.Get(), &opened_) != 0) Fail(errno);
 }
 
 void PosixFile::Fail(int err) const { throw FileErrorFromErrno(err, path_); }
 
 std::size_t PosixFile::Read(void* buffer, std::size_t size) {
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer, size);
+        const ssize_t got = ::read(fd_.Get(), buffer, size);
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno != EINTR) Fail(errno);
     }
@@ -28,7 +37,7 @@ std::size_t PosixFile::Read(void* buffer, std::size_t size) {
 void PosixFile::Write(const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t put = ::write(fd_, bytes, size);
+        const ssize_t put = ::write(fd_.Get(), bytes, size);
         if (put < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
@@ -39,23 +48,40 @@ void PosixFile::Write(const void* data, std::size_t size) {
 }
 
 void PosixFile::Seek(std::int64_t offset) {
-    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) Fail(errno);
+    if (::lseek(fd_.Get(), static_cast<off_t>(offset), SEEK_SET) < 0) Fail(errno);
 }
 
-std::int64_t PosixFile::Size() {
+std::int64_t PosixFile::Size() { return static_cast<std::int64_t>(Stat().st_size); }
+
+struct stat PosixFile::Stat() const {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) Fail(errno);
-    return static_cast<std::int64_t>(st.st_size);
+    if (::fstat(fd_.Get(), &st) != 0) Fail(errno);
+    return st;
 }
 
 void PosixFile::Sync() {
-    if (::fsync(fd_) != 0) Fail(errno);
+    if (::fsync(fd_.Get()) != 0) Fail(errno);
 }
 
 void PosixFile::Close() {
-    const int fd = fd_;
-    fd_ = -1;
+    const int fd = fd_.Get();
+    static_cast<void>(fd_.Release());
     if (fd >= 0 && ::close(fd) != 0) Fail(errno);
+}
+
+bool PosixFile::UnchangedSinceOpen() const {
+    struct stat now {};
+    struct stat named {};
+    return fd_.IsOpen() && ::fstat(fd_.Get(), &now) == 0 && SameContentStamp(now, opened_) &&
+           ::fstatat(Folder(), Name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, opened_) &&
+           (!leased_ || LeaseHeld(fd_.Get()));
+}
+
+UniqueFd PosixFile::OpenAgain() const {
+    UniqueFd again(::openat(Folder(), Name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!again.IsOpen() || ::fstat(again.Get(), &st) != 0 || !SameFile(st, opened_)) return UniqueFd();
+    return again;
 }
 
 }  // namespace kov

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include "platform/File.h"
+#include "platform/posix/FolderWalk.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace kov {
 
 // A file descriptor that holds an exclusive flock for as long as it is open.
+// It keeps the folder it was opened in and its name there, so the file can
+// be found again, and later renamed, without walking its path once more.
 class PosixFile : public File {
 public:
-    PosixFile(int fd, std::string path);
-    ~PosixFile() override;
+    // fd is open on the entry name of the folder in location; leased when it
+    // holds a read lease.
+    PosixFile(UniqueFd fd, std::string path, Location location, bool leased);
 
     std::size_t Read(void* buffer, std::size_t size) override;
     void Write(const void* data, std::size_t size) override;
@@ -18,11 +25,26 @@ public:
     void Close() override;
     const std::string& Path() const override { return path_; }
 
+    int Folder() const { return location_.folder.Get(); }
+    const std::string& Name() const { return location_.name; }
+    // The file's status now; throws FileError.
+    struct stat Stat() const;
+    // True while its name in its folder still leads to this file, and the
+    // file has the size and modification time it had when opened, and, while
+    // it holds a read lease, nobody opened it for writing.
+    bool UnchangedSinceOpen() const;
+    // The entry under its name opened anew for reading, without following a
+    // link; empty unless that is still this file.
+    UniqueFd OpenAgain() const;
+
 private:
     [[noreturn]] void Fail(int err) const;
 
-    int fd_;
+    UniqueFd fd_;
     std::string path_;
+    Location location_;
+    bool leased_;
+    struct stat opened_ {};
 };
 
 }  // namespace kov

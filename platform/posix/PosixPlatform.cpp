@@ -15,6 +15,8 @@
 
 #include "util/NameCompare.h"
 #include "util/Wildcard.h"
+#include "platform/posix/FileLease.h"
+#include "platform/posix/FolderWalk.h"
 #include "platform/posix/HostPathResolver.h"
 #include "platform/posix/PosixFile.h"
 #include "platform/posix/SystemError.h"
@@ -24,31 +26,48 @@ namespace {
 
 bool IsReadOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
 
-// Another open descriptor of the file holding the lock shows the file is in use.
-bool IsLockedByOther(const std::string& host) {
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return locked;
+// The entry itself, a link not followed.
+bool StatAt(int folder, const std::string& name, struct stat& st) {
+    return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
+
+// The entry a location names, or the folder itself for a drive root.
+bool StatOf(const Location& location, struct stat& st) {
+    if (location.name.empty()) return ::fstat(location.folder.Get(), &st) == 0;
+    return StatAt(location.folder.Get(), location.name, st);
+}
+
+// Another open descriptor of the file holding the lock shows the file is in use.
+bool IsLockedByOther(int folder, const std::string& name) {
+    const UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return fd.IsOpen() && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
+}
+
+// A regular file: not a folder, a device or a pipe, which an open may have
+// reached where a file was looked at before.
+bool IsRegularFile(int fd, struct stat& st) { return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode); }
 
 // The entry's type comes with it on most file systems; only a link (which
 // may lead to a folder) or an entry of unknown type needs a look of its own.
-bool IsFolderEntry(const std::string& folder, const dirent& entry) {
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
+FindEntry EntryOf(int folder, const FolderEntry& entry) {
+    FindEntry found{entry.name};
+    unsigned char type = entry.type;
     struct stat st {};
-    return ::stat((folder + "/" + entry.d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (type == DT_UNKNOWN && StatAt(folder, entry.name, st))
+        type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+    found.isLink = type == DT_LNK;
+    found.isFolder = found.isLink ? ::fstatat(folder, entry.name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)
+                                  : type == DT_DIR;
+    return found;
 }
 
-void SyncFolderOf(const std::string& host) {
-    const auto slash = host.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : host.substr(0, std::max<std::size_t>(slash, 1));
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+std::vector<FindEntry> Matching(int folder, const std::string& pattern) {
+    std::vector<FindEntry> entries;
+    for (const FolderEntry& entry : ListFolder(folder))
+        if (WildcardMatch(pattern, entry.name)) entries.push_back(EntryOf(folder, entry));
+    std::sort(entries.begin(), entries.end(),
+              [](const FindEntry& a, const FindEntry& b) { return LessIgnoreCase(a.name, b.name); });
+    return entries;
 }
 
 void WriteAll(int fd, const std::string& text) {
@@ -63,65 +82,101 @@ void WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-PosixPlatform::PosixPlatform(DriveMap drives) : drives_(std::move(drives)) {}
+PosixPlatform::PosixPlatform(DriveMap drives) : drives_(std::move(drives)) {
+    for (const auto& [letter, folder] : drives_.Drives())
+        roots_[letter] = UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
 
-std::unique_ptr<File> PosixPlatform::OpenLocked(const std::string& path, int flags, bool truncate) {
-    const auto host = Resolve(path);
-    if (!host) return nullptr;
-    if ((flags & O_ACCMODE) != O_RDONLY) {
-        // Windows refuses to write a read-only file, even to its administrator.
-        struct stat st {};
-        if (::stat(host->c_str(), &st) == 0 && IsReadOnlyMode(st.st_mode)) return nullptr;
-    }
-    const int fd = ::open(host->c_str(), flags | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        (truncate && ::ftruncate(fd, 0) != 0)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::make_unique<PosixFile>(fd, path);
+std::optional<std::vector<std::string>> PosixPlatform::Components(const std::string& path, int& rootFd) const {
+    const auto parsed = ParseDrivePath(path);
+    if (!parsed) return std::nullopt;
+    const auto root = roots_.find(parsed->drive);
+    if (root == roots_.end() || !root->second.IsOpen()) return std::nullopt;
+    rootFd = root->second.Get();
+    return parsed->components;
+}
+
+Location PosixPlatform::Walk(const std::string& path) const {
+    int rootFd = -1;
+    const auto components = Components(path, rootFd);
+    if (!components) return {};
+    return Locate(rootFd, *components);
 }
 
 std::unique_ptr<File> PosixPlatform::OpenRead(const std::string& path) {
-    return OpenLocked(path, O_RDONLY, false);
+    Location at = Walk(path);
+    struct stat st {};
+    if (at.reach != Reach::Reached || at.name.empty() || !StatAt(at.folder.Get(), at.name, st) ||
+        !S_ISREG(st.st_mode))
+        return nullptr;
+    UniqueFd fd(::openat(at.folder.Get(), at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsOpen() || !IsRegularFile(fd.Get(), st) || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return nullptr;
+    // A file another program has open for writing may change under us.
+    const Lease lease = TakeReadLease(fd.Get());
+    if (lease == Lease::FileOpenForWriting) return nullptr;
+    return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), lease == Lease::Taken);
 }
 
 std::unique_ptr<File> PosixPlatform::CreateWrite(const std::string& path) {
-    return OpenLocked(path, O_RDWR | O_CREAT, true);
+    Location at = Walk(path);
+    if (at.reach != Reach::Reached || at.name.empty()) return nullptr;
+    const int folder = at.folder.Get();
+    struct stat st {};
+    if (StatAt(folder, at.name, st)) {
+        if (S_ISDIR(st.st_mode)) return nullptr;
+        // Windows refuses to write a read-only file, even to its administrator.
+        if (S_ISREG(st.st_mode) && (IsReadOnlyMode(st.st_mode) || IsLockedByOther(folder, at.name))) return nullptr;
+        if (::unlinkat(folder, at.name.c_str(), 0) != 0 && errno != ENOENT) return nullptr;
+    }
+    UniqueFd fd(::openat(folder, at.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.IsOpen() || ::fchmod(fd.Get(), 0600) != 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return nullptr;
+    return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false);
 }
 
 std::unique_ptr<File> PosixPlatform::OpenAppend(const std::string& path) {
-    return OpenLocked(path, O_WRONLY | O_CREAT | O_APPEND, false);
+    Location at = Walk(path);
+    if (at.reach != Reach::Reached || at.name.empty()) return nullptr;
+    struct stat st {};
+    if (StatAt(at.folder.Get(), at.name, st) && S_ISREG(st.st_mode) && IsReadOnlyMode(st.st_mode)) return nullptr;
+    UniqueFd fd(::openat(at.folder.Get(), at.name.c_str(),
+                         O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (!fd.IsOpen() || !IsRegularFile(fd.Get(), st) || st.st_nlink > 1 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return nullptr;
+    return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false);
 }
 
 std::optional<FileStatus> PosixPlatform::Status(const std::string& path) {
-    const auto host = Resolve(path);
+    const Location at = Walk(path);
+    FileStatus status;
+    status.isLink = true;
+    if (at.reach == Reach::Link) return status;
     struct stat st {};
-    if (!host || ::stat(host->c_str(), &st) != 0) return std::nullopt;
-    return FileStatus{S_ISDIR(st.st_mode), IsReadOnlyMode(st.st_mode), static_cast<std::int64_t>(st.st_mtime)};
+    if (at.reach != Reach::Reached || !StatOf(at, st)) return std::nullopt;
+    if (S_ISLNK(st.st_mode)) return status;
+    return FileStatus{false, S_ISDIR(st.st_mode), IsReadOnlyMode(st.st_mode), st.st_uid != ::geteuid(),
+                      static_cast<std::int64_t>(st.st_mtime)};
 }
 
 std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
     const auto cut = patternPath.find_last_of("\\/");
     if (cut == std::string::npos) return {};
-    const std::string pattern = patternPath.substr(cut + 1);
+    int rootFd = -1;
+    const auto components = Components(patternPath.substr(0, cut + 1), rootFd);
+    if (!components) return {};
+    Reach reach = Reach::Missing;
+    const UniqueFd folder = OpenFolder(rootFd, *components, reach);
+    if (!folder.IsOpen()) return {};
+    return Matching(folder.Get(), patternPath.substr(cut + 1));
+}
+
+std::vector<FindEntry> PosixPlatform::FindThroughLinks(const std::string& patternPath) {
+    const auto cut = patternPath.find_last_of("\\/");
+    if (cut == std::string::npos) return {};
     const auto host = Resolve(patternPath.substr(0, cut + 1));
     if (!host) return {};
-
-    std::vector<FindEntry> entries;
-    DIR* dir = ::opendir(host->c_str());
-    if (!dir) return entries;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (!WildcardMatch(pattern, name)) continue;
-        entries.push_back({name, IsFolderEntry(*host, *entry)});
-    }
-    ::closedir(dir);
-    std::sort(entries.begin(), entries.end(),
-              [](const FindEntry& a, const FindEntry& b) { return LessIgnoreCase(a.name, b.name); });
-    return entries;
+    const UniqueFd folder(::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) return {};
+    return Matching(folder.Get(), patternPath.substr(cut + 1));
 }
 
 std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
@@ -132,39 +187,55 @@ std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
 }
 
 bool PosixPlatform::CreateFolder(const std::string& path) {
-    const auto host = Resolve(path);
-    return host && ::mkdir(host->c_str(), 0755) == 0;
+    const Location at = Walk(path);
+    return at.reach == Reach::Reached && !at.name.empty() && ::mkdirat(at.folder.Get(), at.name.c_str(), 0700) == 0;
 }
 
 bool PosixPlatform::RemoveFolder(const std::string& path) {
-    const auto host = Resolve(path);
-    return host && ::rmdir(host->c_str()) == 0;
+    const Location at = Walk(path);
+    return at.reach == Reach::Reached && !at.name.empty() &&
+           ::unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 bool PosixPlatform::DeleteFile(const std::string& path) {
-    const auto host = Resolve(path);
+    const Location at = Walk(path);
     struct stat st {};
-    if (!host || ::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (at.reach != Reach::Reached || at.name.empty() || !StatAt(at.folder.Get(), at.name, st) ||
+        S_ISDIR(st.st_mode))
+        return false;
     // Windows keeps read-only files and files another program holds open.
-    if (IsReadOnlyMode(st.st_mode) || IsLockedByOther(*host)) return false;
-    return ::unlink(host->c_str()) == 0;
+    if (S_ISREG(st.st_mode) && (IsReadOnlyMode(st.st_mode) || IsLockedByOther(at.folder.Get(), at.name)))
+        return false;
+    return ::unlinkat(at.folder.Get(), at.name.c_str(), 0) == 0;
 }
 
-void PosixPlatform::Replace(const std::string& workCopy, const std::string& target) {
-    const auto hostWork = Resolve(workCopy);
-    const auto hostTarget = Resolve(target);
-    if (!hostWork || !hostTarget) throw FileError(FileError::Cause::NotFound, target);
+bool PosixPlatform::Replace(File& workCopyFile, File& originalFile) {
+    auto& work = dynamic_cast<PosixFile&>(workCopyFile);
+    auto& original = dynamic_cast<PosixFile&>(originalFile);
+    const struct stat target = original.Stat();
+    if (IsReadOnlyMode(target.st_mode))
+        throw FileError(FileError::Cause::AccessDenied, original.Path(), "the file is read-only");
+    if (!original.UnchangedSinceOpen()) {
+        original.Close();
+        return false;
+    }
+    // The owner and mode go onto the work copy through a descriptor of its
+    // own, so a link put at its name meanwhile cannot divert them.
+    const UniqueFd copy = work.OpenAgain();
+    if (!copy.IsOpen())
+        throw FileError(FileError::Cause::Generic, work.Path(), "the work copy was replaced by another file");
+    struct stat copyStat {};
+    if (::fstat(copy.Get(), &copyStat) != 0) throw FileErrorFromErrno(errno, work.Path());
+    if ((copyStat.st_uid != target.st_uid || copyStat.st_gid != target.st_gid) &&
+        ::fchown(copy.Get(), target.st_uid, target.st_gid) != 0)
+        throw FileErrorFromErrno(errno, work.Path());
+    if (::fchmod(copy.Get(), target.st_mode & 07777) != 0) throw FileErrorFromErrno(errno, work.Path());
 
-    struct stat targetStat {};
-    const bool targetExists = ::stat(hostTarget->c_str(), &targetStat) == 0;
-    if (targetExists && IsReadOnlyMode(targetStat.st_mode))
-        throw FileError(FileError::Cause::AccessDenied, target, "the file is read-only");
-
-    if (targetExists && ::chmod(hostWork->c_str(), targetStat.st_mode & 07777) != 0)
-        throw FileErrorFromErrno(errno, workCopy);
-
-    if (::rename(hostWork->c_str(), hostTarget->c_str()) != 0) throw FileErrorFromErrno(errno, target);
-    SyncFolderOf(*hostTarget);
+    if (::renameat(work.Folder(), work.Name().c_str(), original.Folder(), original.Name().c_str()) != 0)
+        throw FileErrorFromErrno(errno, original.Path());
+    ::fsync(original.Folder());
+    original.Close();
+    return true;
 }
 
 std::vector<DriveRoot> PosixPlatform::Drives() {

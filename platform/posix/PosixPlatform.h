@@ -1,16 +1,23 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/DriveMap.h"
 #include "platform/HostPlatform.h"
 #include "platform/Platform.h"
+#include "platform/posix/FolderWalk.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace kov {
 
 // The machine as seen through POSIX calls: drive letters come from the
-// settings' drive map, "exclusive" is an flock held until the file closes,
-// and a file without the owner's write bit is read-only.
+// settings' drive map, each drive's folder opened once, when the platform is
+// made, and every path walked from there with openat, never through a link;
+// "exclusive" is an flock held until the file closes, a file without the
+// owner's write bit is read-only, and a Linux read lease tells whether a file
+// being rewritten was opened for writing meanwhile.
 class PosixPlatform : public Platform {
 public:
     explicit PosixPlatform(DriveMap drives);
@@ -20,11 +27,12 @@ public:
     std::unique_ptr<File> OpenAppend(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
+    std::vector<FindEntry> FindThroughLinks(const std::string& patternPath) override;
     std::optional<FolderId> FolderIdentity(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
-    void Replace(const std::string& workCopy, const std::string& target) override;
+    bool Replace(File& workCopy, File& original) override;
     std::vector<DriveRoot> Drives() override;
     LocalTime Now() override;
     void Sleep(int milliseconds) override;
@@ -32,14 +40,18 @@ public:
     void WriteErrorOutput(const std::string& text) override;
     bool ErrorOutputIsTerminal() override;
 
-    // The host path behind a drive-letter path; empty when it has none.
+    // The host path behind a drive-letter path, following links; empty when
+    // it has none.
     std::string HostPath(const std::string& path) const;
 
 private:
     std::optional<std::string> Resolve(const std::string& path) const;
-    std::unique_ptr<File> OpenLocked(const std::string& path, int flags, bool truncate);
+    // The components of a path on a mapped drive, and that drive's folder.
+    std::optional<std::vector<std::string>> Components(const std::string& path, int& rootFd) const;
+    Location Walk(const std::string& path) const;
 
     DriveMap drives_;
+    std::map<char, UniqueFd> roots_;
 };
 
 }  // namespace kov

@@ -86,13 +86,14 @@ protected:
     // A run with no display at all: the mode must never need one.
     kovtest::ProgramResult AutoRun() { return Run({"-AUTORUN"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}); }
 
-    // Every file of the drive but the activity log, by path relative to it.
+    // Every file of the drive but the activity log and the run lock, by path
+    // relative to it.
     Snapshot Files() const {
         Snapshot files;
         for (const auto& entry : fs::recursive_directory_iterator(drive.Root())) {
             if (!entry.is_regular_file()) continue;
             const std::string relative = fs::relative(entry.path(), drive.Root()).string();
-            if (relative != "pos/KOV_PCI.LOG") files[relative] = drive.Read(relative);
+            if (relative != "pos/KOV_PCI.LOG" && relative != "KOV_PCI.LCK") files[relative] = drive.Read(relative);
         }
         return files;
     }

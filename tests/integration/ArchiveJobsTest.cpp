@@ -240,26 +240,6 @@ TEST_F(ArchiveJobsTest, AFailedAddIsReportedAndTheArchiveKeepsItsMember) {
     EXPECT_EQ(MemberNames(Zip("bdrive/zback/RP1.zip")), (Lines{"svcrdit.lst"}));
 }
 
-TEST_F(ArchiveJobsTest, DuplicateMembersAreTakenOneARunAndNeverDamageTheArchive) {
-    MakeZip(drive.Host("ddrive/B1.zip"), {{"order1.que", kQueue}, {"order1.que", CardRecord("5500000000000004")}});
-    kov::ProcessDDriveJob(context);
-    auto first = Zip("ddrive/B1.zip");
-    ASSERT_EQ(MemberNames(first), (Lines{"order1.que", "PCITEMP/order1.que"}));
-    EXPECT_EQ(first.members[0].content, CardRecord("5500000000000004"));
-    const std::string afterFirst = drive.Read("ddrive/B1.zip");
-
-    ClearLog();
-    kov::ProcessDDriveJob(context);
-    EXPECT_EQ(LogLines(), (Lines{
-                              "DDrive Processing Start: ",
-                              "Processing Archive c:\\ddrive\\B1.zip",
-                              "Processing File order1.que",
-                              "ERROR Zip Failed on File: order1.que to c:\\ddrive",
-                              "DDrive Processing Complete Archives: 1 Files 1 ",
-                          }));
-    EXPECT_EQ(drive.Read("ddrive/B1.zip"), afterFirst);
-}
-
 TEST_F(ArchiveJobsTest, LeftoversInTheScratchFolderStayOutOfTheArchives) {
     MakeZip(drive.Host("ddrive/B1.zip"), {{"readme.txt", "read me"}});
     const std::string before = drive.Read("ddrive/B1.zip");

@@ -49,6 +49,8 @@ public:
     }
     void Close() override { real_->Close(); }
     const std::string& Path() const override { return real_->Path(); }
+    // The platform's own file, which only the platform can replace.
+    kov::File& Real() { return *real_; }
 
 private:
     FaultyPlatform& platform_;
@@ -90,23 +92,35 @@ std::unique_ptr<kov::File> FaultyPlatform::OpenAppend(const std::string& path) {
     return Wrap(Target().OpenAppend(path), false);
 }
 
-std::vector<kov::FindEntry> FaultyPlatform::Find(const std::string& patternPath) {
+bool FaultyPlatform::IsUnreadable(const std::string& patternPath) const {
     const auto cut = patternPath.find_last_of('\\');
-    if (!unreadableFolder_.empty() && cut != std::string::npos &&
-        kov::EqualsIgnoreCase(patternPath.substr(0, cut), unreadableFolder_))
-        return {};
+    return !unreadableFolder_.empty() && cut != std::string::npos &&
+           kov::EqualsIgnoreCase(patternPath.substr(0, cut), unreadableFolder_);
+}
+
+std::vector<kov::FindEntry> FaultyPlatform::Find(const std::string& patternPath) {
+    if (IsUnreadable(patternPath)) return {};
     return Target().Find(patternPath);
 }
 
-void FaultyPlatform::Replace(const std::string& workCopy, const std::string& target) {
-    Record({Event::Replace, workCopy, target});
+std::vector<kov::FindEntry> FaultyPlatform::FindThroughLinks(const std::string& patternPath) {
+    if (IsUnreadable(patternPath)) return {};
+    return Target().FindThroughLinks(patternPath);
+}
+
+bool FaultyPlatform::Replace(kov::File& workCopy, kov::File& original) {
+    const std::string workPath = workCopy.Path();
+    const std::string target = original.Path();
+    Record({Event::Replace, workPath, target});
     if (failReplace_) throw kov::FileError(kov::FileError::Cause::AccessDenied, target);
-    Target().Replace(workCopy, target);
-    const auto work = syncedSizes_.find(kov::Folded(workCopy));
-    if (work == syncedSizes_.end()) return;
+    if (!Target().Replace(static_cast<FaultyFile&>(workCopy).Real(), static_cast<FaultyFile&>(original).Real()))
+        return false;
+    const auto work = syncedSizes_.find(kov::Folded(workPath));
+    if (work == syncedSizes_.end()) return true;
     const std::int64_t synced = work->second;
     syncedSizes_.erase(work);
     syncedSizes_[kov::Folded(target)] = synced;
+    return true;
 }
 
 void FaultyPlatform::DropUnsyncedData(const std::function<std::string(const std::string&)>& hostPath) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,7 +9,8 @@
 namespace kovtest {
 
 struct ProgramResult {
-    int exitStatus = -1;
+    int exitStatus = -1;   // -1 when it did not exit by itself
+    bool killed = false;   // ended by the SIGKILL of RunProgramKilledAfter
     std::string out;
     std::string err;
 };
@@ -16,6 +19,33 @@ struct ProgramResult {
 // collects what it prints.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment = {}, const std::string& input = "");
+
+// Runs a program as RunProgram does and kills it with SIGKILL once delay has
+// passed, unless it ended before.
+ProgramResult RunProgramKilledAfter(const std::string& program, const std::vector<std::string>& arguments,
+                                    const std::map<std::string, std::string>& environment,
+                                    std::chrono::microseconds delay);
+
+// A program kept running beside the test, which answers on its standard
+// output what it is told on its standard input, so that it starts only once
+// for many questions. Its standard error is the test's.
+class Coprocess {
+public:
+    Coprocess(const std::string& program, const std::vector<std::string>& arguments);
+    // Closes its input and waits for it to end.
+    ~Coprocess();
+    Coprocess(const Coprocess&) = delete;
+    Coprocess& operator=(const Coprocess&) = delete;
+
+    void WriteLine(const std::string& line);
+    // Its next output line, without the line end; false when it has ended.
+    bool ReadLine(std::string& line);
+
+private:
+    int pid_;
+    std::FILE* input_;
+    std::FILE* output_;
+};
 
 // Writes a settings file for drive C: with the test keys and passwords,
 // readable by its owner only; returns its host path.

@@ -1,7 +1,7 @@
 #include "tests/support/ZipTool.h"
 
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "tests/support/RunProgram.h"
 
@@ -18,10 +18,13 @@ std::string ToHex(const std::string& bytes) {
     return hex;
 }
 
-std::string FromHex(const std::string& hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+int HexDigit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+// Members of some megabytes come through here.
+std::string FromHex(std::string_view hex) {
+    std::string bytes(hex.size() / 2, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(HexDigit(hex[2 * i]) << 4 | HexDigit(hex[2 * i + 1]));
     return bytes;
 }
 
@@ -39,19 +42,23 @@ with zipfile.ZipFile(path, 'w') as z:
             member.write(bytes.fromhex(data))
 )";
 
-const char* kReadZip = R"(
+// Reads the archive named on each input line; answers with its members, or
+// an error line, then END.
+const char* kReadZips = R"(
 import sys, zipfile
-try:
-    with zipfile.ZipFile(sys.argv[1]) as z:
-        bad = z.testzip()
-        if bad is not None:
-            print('ERROR bad CRC in ' + bad)
-            sys.exit(0)
-        for info in z.infolist():
-            stored = '1' if info.compress_type == zipfile.ZIP_STORED else '0'
-            print(info.filename.encode('ascii').hex(), stored, z.read(info).hex(), sep='\t')
-except Exception as e:
-    print('ERROR ' + str(e))
+for path in sys.stdin:
+    try:
+        with zipfile.ZipFile(path.rstrip('\n')) as z:
+            bad = z.testzip()
+            if bad is not None:
+                print('ERROR bad CRC in ' + bad)
+            else:
+                for info in z.infolist():
+                    stored = '1' if info.compress_type == zipfile.ZIP_STORED else '0'
+                    print(info.filename.encode('ascii').hex(), stored, z.read(info).hex(), sep='\t')
+    except Exception as e:
+        print('ERROR ' + str(e))
+    print('END', flush=True)
 )";
 
 }  // namespace
@@ -66,27 +73,33 @@ void MakeZip(const std::string& hostPath, const std::vector<ZipMember>& members)
         throw std::runtime_error("python3 zipfile could not write " + hostPath + ": " + result.err);
 }
 
-ZipContent ReadZip(const std::string& hostPath) {
-    const ProgramResult result = RunProgram("/usr/bin/env", {"python3", "-c", kReadZip, hostPath});
+ZipContent ReadZip(const std::string& hostPath) { return ZipReader().Read(hostPath); }
+
+ZipReader::ZipReader() : python_("/usr/bin/env", {"python3", "-c", kReadZips}) {}
+
+ZipContent ZipReader::Read(const std::string& hostPath) {
+    python_.WriteLine(hostPath);
     ZipContent content;
-    if (result.exitStatus != 0) {
-        content.error = result.err;
-        return content;
-    }
-    std::istringstream lines(result.out);
+    content.ok = true;
     std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("ERROR ", 0) == 0) {
-            content.error = line.substr(6);
+    while (true) {
+        if (!python_.ReadLine(line)) {
+            content.ok = false;
+            content.error = "python3 zipfile ended";
             return content;
+        }
+        if (line == "END") return content;
+        if (line.rfind("ERROR ", 0) == 0) {
+            content.ok = false;
+            content.error = line.substr(6);
+            continue;
         }
         const auto tab1 = line.find('\t');
         const auto tab2 = line.find('\t', tab1 + 1);
+        const std::string_view fields(line);
         content.members.push_back(
-            {FromHex(line.substr(0, tab1)), FromHex(line.substr(tab2 + 1)), line.substr(tab1 + 1, 1) == "1"});
+            {FromHex(fields.substr(0, tab1)), FromHex(fields.substr(tab2 + 1)), fields.substr(tab1 + 1, 1) == "1"});
     }
-    content.ok = true;
-    return content;
 }
 
 std::string UnzipTestFailure(const std::string& hostPath) {

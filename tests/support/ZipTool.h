@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunProgram.h"
+
 namespace kovtest {
 
 // Archives made and read by tools nobody here wrote: Python's zipfile module
@@ -27,6 +29,16 @@ struct ZipContent {
 
 // Every member as Python's zipfile reads it.
 ZipContent ReadZip(const std::string& hostPath);
+
+// Python's zipfile started once, for a test that reads many archives.
+class ZipReader {
+public:
+    ZipReader();
+    ZipContent Read(const std::string& hostPath);
+
+private:
+    Coprocess python_;
+};
 
 // Info-ZIP's verdict: an empty string when `unzip -t` passes the archive,
 // else what it printed.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "util/FileError.h"
 #include "tests/support/TempDrive.h"
 
@@ -65,12 +67,26 @@ TEST(PosixPlatform, FindListsMatchesInNameOrderIgnoringCase) {
     EXPECT_TRUE(drive.Platform().Find("c:\\missing\\*.*").empty());
 }
 
+// The file as read and its work copy, written and closed, ready to replace it.
+struct Rewrite {
+    std::unique_ptr<kov::File> original;
+    std::unique_ptr<kov::File> work;
+};
+
+Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
+    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que"), drive.Platform().CreateWrite("c:\\~f.que")};
+    rewrite.work->Write(content.data(), content.size());
+    rewrite.work->Sync();
+    rewrite.work->Close();
+    return rewrite;
+}
+
 TEST(PosixPlatform, ReplacePutsTheWorkCopyInPlaceKeepingPermissions) {
     TempDrive drive;
     drive.Write("f.que", "old");
     ::chmod(drive.Host("f.que").c_str(), 0640);
-    drive.Write("~f.que", "new");
-    drive.Platform().Replace("c:\\~f.que", "c:\\f.que");
+    Rewrite rewrite = StartRewrite(drive, "new");
+    EXPECT_TRUE(drive.Platform().Replace(*rewrite.work, *rewrite.original));
     EXPECT_EQ(drive.Read("f.que"), "new");
     EXPECT_FALSE(drive.Exists("~f.que"));
     struct stat st {};
@@ -81,9 +97,9 @@ TEST(PosixPlatform, ReplacePutsTheWorkCopyInPlaceKeepingPermissions) {
 TEST(PosixPlatform, ReplaceRefusesAReadOnlyTargetAndKeepsBothFiles) {
     TempDrive drive;
     drive.Write("f.que", "old");
-    drive.Write("~f.que", "new");
+    Rewrite rewrite = StartRewrite(drive, "new");
     drive.SetReadOnly("f.que", true);
-    EXPECT_THROW(drive.Platform().Replace("c:\\~f.que", "c:\\f.que"), kov::FileError);
+    EXPECT_THROW(drive.Platform().Replace(*rewrite.work, *rewrite.original), kov::FileError);
     EXPECT_EQ(drive.Read("f.que"), "old");
     EXPECT_EQ(drive.Read("~f.que"), "new");
 }
@@ -91,8 +107,10 @@ TEST(PosixPlatform, ReplaceRefusesAReadOnlyTargetAndKeepsBothFiles) {
 TEST(PosixPlatform, ReplaceWhoseRenameFailsLeavesTheOriginalWhole) {
     TempDrive drive;
     drive.Write("f.que", "old");
+    Rewrite rewrite = StartRewrite(drive, "new");
+    std::filesystem::remove(drive.Host("~f.que"));
     drive.MakeFolder("~f.que");  // a folder cannot be renamed over a file
-    EXPECT_THROW(drive.Platform().Replace("c:\\~f.que", "c:\\f.que"), kov::FileError);
+    EXPECT_THROW(drive.Platform().Replace(*rewrite.work, *rewrite.original), kov::FileError);
     EXPECT_EQ(drive.Read("f.que"), "old");
 }
 

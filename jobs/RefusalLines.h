@@ -1,0 +1,22 @@
+#pragma once
+
+namespace kov {
+
+// Log lines of any job for what it refuses to touch on a drive that others
+// write, beside the texts of each job's own table.
+
+// A job folder or the scratch folder is a link, or a folder on its path is.
+// %s: the folder.
+inline constexpr const char* kFolderIsLinkLine = "ERROR Folder Is a Link, Not Followed: %s\r\n";
+// A link where a job expects a file. %s: the name, then the full path.
+inline constexpr const char* kFileIsLinkLine = "ERROR File Is a Link, Not Followed: %s in %s\r\n";
+// Another program wrote to the file (or put another file in its place) while
+// it was being rewritten; it stays as it is. %s: the name, then the full path.
+inline constexpr const char* kFileChangedLine =
+    "ERROR File Changed by Another Program, Left for the Next Run: %s in %s\r\n";
+// The scratch folder exists but belongs to another user. %s: the folder.
+inline constexpr const char* kScratchNotOwnLine = "ERROR Scratch Folder Belongs to Another User: %s\r\n";
+// Another run holds the drive's run lock. %s: the lock file.
+inline constexpr const char* kRunInProgressLine = "ERROR Another Run Is in Progress, This Run Did Nothing: %s\r\n";
+
+}  // namespace kov

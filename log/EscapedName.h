@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace kov {
+
+// A name from the drive as the log shows it: every control byte is written
+// as an escape (\n, \r, \t, else \x1B), so a name cannot end a line, start
+// one of its own or drive a terminal. Other bytes stay as they are.
+std::string EscapedName(const std::string& name);
+
+}  // namespace kov

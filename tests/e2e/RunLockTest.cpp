@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/QueueRecords.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDrive.h"
+
+namespace {
+
+// A second run while one is at work on the drive (a manual run during the
+// nightly one) says so, ends with its own status and touches nothing.
+TEST(RunLock, ASecondRunSaysSoEndsWithStatusFourAndTouchesNothing) {
+    kovtest::TempDrive drive;
+    kovtest::TempDrive config;
+    const std::string queue = kovtest::CardRecord("4111111111111111");
+    drive.Write("bdrive/QU00000001.QUE", queue);
+    drive.Write("PCITEMP/order1.que", "the first run's");
+    drive.Write("bdrive/~QU00000002.QUE", "the first run's work copy");
+    drive.MakeFolder("pos");
+    drive.Write("KOV_PCI.LCK", "");
+    const kovtest::FileLock firstRun(drive.Host("KOV_PCI.LCK"));
+
+    const auto result = kovtest::RunProgram(KOV_PCI_UTIL_BINARY, {"-AUTORUN"},
+                                            {{"KOV_PCI_SETTINGS", kovtest::WriteSettingsFile(config.Root(), drive.Root())},
+                                             {"DISPLAY", ""}});
+
+    EXPECT_EQ(result.exitStatus, 4);
+    EXPECT_EQ(result.err,
+              "kov_pci_util: another run is in progress on this drive (c:\\KOV_PCI.LCK is held); this run does "
+              "nothing.\n");
+    EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), queue);
+    EXPECT_EQ(drive.Read("PCITEMP/order1.que"), "the first run's");
+    EXPECT_EQ(drive.Read("bdrive/~QU00000002.QUE"), "the first run's work copy");
+    const std::string log = drive.Read("pos/KOV_PCI.LOG");
+    ASSERT_EQ(log.size(), 18 + std::string("ERROR Another Run Is in Progress, This Run Did Nothing: c:\\KOV_PCI.LCK\r\n").size());
+    EXPECT_EQ(log.substr(18), "ERROR Another Run Is in Progress, This Run Did Nothing: c:\\KOV_PCI.LCK\r\n");
+}
+
+}  // namespace

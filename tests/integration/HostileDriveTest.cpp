@@ -1,0 +1,477 @@
+// The nightly job runs as root over folders that other users write: what
+// they put there (links, their own folders, writes during a rewrite, a second
+// run) must never turn it against the machine or lose their data.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "jobs/ArchiveJobs.h"
+#include "jobs/PlainFolderJobs.h"
+#include "jobs/RunLock.h"
+#include "log/FolderUtils.h"
+#include "platform/PlatformWrapper.h"
+#include "protect/WorkCopy.h"
+#include "res/Resources.h"
+#include "tests/support/DialogFixture.h"
+#include "tests/support/QueueRecords.h"
+#include "tests/support/ZipTool.h"
+#include "util/NameCompare.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kovtest::CardRecord;
+using kovtest::TempDrive;
+using Lines = std::vector<std::string>;
+
+const std::string kQueue = CardRecord("4111111111111111");
+const std::string kOtherQueue = CardRecord("5500000000000004");
+const std::string kDeposit = "BATCH 0001\r\nSTORE 12\r\nDETAIL 4111111111111111 12.00\r\nTOTAL 12.00\r\n";
+const std::string kDetail = "0001 " + std::string(44, ' ') + "4111111111111111" + std::string(15, ' ');
+const std::string kList = "DEPOSIT LIST\r\n" + kDetail + "\r\n";
+
+mode_t ModeOf(const std::string& host) {
+    struct stat st {};
+    return ::lstat(host.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The unprivileged account the permission checks switch to.
+const passwd* Nobody() { return ::getpwnam("nobody"); }
+
+// Whether the user nobody can open the host file for reading, asked of a
+// child process that takes on that user; empty where the test cannot switch.
+std::optional<bool> NobodyCanRead(const std::string& host) {
+    const passwd* nobody = Nobody();
+    if (::geteuid() != 0 || !nobody) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(2);
+        ::_exit(::open(host.c_str(), O_RDONLY) >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
+
+// Runs an action of the test just before a chosen call, as another program
+// or user would act at that moment.
+class HookPlatform : public kov::PlatformWrapper {
+public:
+    using PlatformWrapper::PlatformWrapper;
+
+    std::function<void(const std::string&)> beforeOpenRead;
+    std::function<void(const std::string&)> beforeCreateWrite;
+    std::function<void(kov::File& workCopy, kov::File& original)> beforeReplace;
+
+    std::unique_ptr<kov::File> OpenRead(const std::string& path) override {
+        if (beforeOpenRead) beforeOpenRead(path);
+        return PlatformWrapper::OpenRead(path);
+    }
+    std::unique_ptr<kov::File> CreateWrite(const std::string& path) override {
+        if (beforeCreateWrite) beforeCreateWrite(path);
+        return PlatformWrapper::CreateWrite(path);
+    }
+    bool Replace(kov::File& workCopy, kov::File& original) override {
+        if (beforeReplace) beforeReplace(workCopy, original);
+        return PlatformWrapper::Replace(workCopy, original);
+    }
+};
+
+// What a job needs, over a platform of the test's own.
+struct Jobs {
+    explicit Jobs(kov::Platform& on) : platform(on), log(on) { keys.SetKeys({"12345", "23456", "34567", "45678", "56789"}); }
+    kov::JobContext Context() { return {platform, log, keys, counters, [](const kov::FileError&) {}}; }
+
+    kov::Platform& platform;
+    kov::ActivityLog log;
+    kov::KeyRotation keys;
+    kov::RunCounters counters;
+};
+
+// Another program writing to a file, in a process of its own: it opens the
+// file for appending, says so, and writes one record when told to.
+class Writer {
+public:
+    explicit Writer(const std::string& host) {
+        if (::pipe(opened_) != 0 || ::pipe(go_) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND);
+            char byte = fd >= 0 ? 'o' : 'x';
+            if (::write(opened_[1], &byte, 1) != 1 || ::read(go_[0], &byte, 1) != 1) ::_exit(1);
+            const bool wrote = ::write(fd, kOtherQueue.data(), kOtherQueue.size()) == static_cast<ssize_t>(kOtherQueue.size());
+            ::_exit(wrote && ::close(fd) == 0 ? 0 : 1);
+        }
+        char byte = 0;
+        if (::read(opened_[0], &byte, 1) != 1 || byte != 'o') throw std::runtime_error("the writer could not open");
+    }
+    // Writes the record and ends; true when that worked.
+    bool WriteAndEnd() {
+        const char go = 'g';
+        int status = 0;
+        return ::write(go_[1], &go, 1) == 1 && ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }
+    ~Writer() {
+        for (int fd : {opened_[0], opened_[1], go_[0], go_[1]}) ::close(fd);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    int opened_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+class HostileDriveTest : public kovtest::DialogFixture {
+protected:
+    void SetUp() override {
+        Run({});  // keys and cipher as initialisation leaves them
+        fs::remove(drive.Host("pos/KOV_PCI.LOG"));
+    }
+
+    // A link on the drive to a host path, its folder made first.
+    void Link(const std::string& relative, const std::string& target) {
+        fs::create_directories(fs::path(drive.Host(relative)).parent_path());
+        fs::create_symlink(target, drive.Host(relative));
+    }
+    bool IsLink(const std::string& relative) { return fs::is_symlink(drive.Host(relative)); }
+    bool ExistsAtAll(const std::string& relative) { return fs::exists(fs::symlink_status(drive.Host(relative))); }
+    std::vector<std::string> Members(const std::string& host) { return kovtest::MemberNames(kovtest::ReadZip(host)); }
+
+    // A folder of this machine outside the drive.
+    TempDrive outside;
+};
+
+TEST_F(HostileDriveTest, ALinkAtAWorkCopysNameIsRemovedNeverFollowed) {
+    struct Case {
+        std::string folder, name, content;
+        std::function<int(const std::string&)> process;
+    };
+    const Case cases[] = {
+        {"bdrive", "QU00000001.QUE", kQueue, [&](const std::string& p) { return dialog->ProtectQueueFile(p); }},
+        {"pos/deposits", "c0001.001", kDeposit, [&](const std::string& p) { return dialog->RipDepositBatch(p); }},
+        {"Report", "Deposit.lst", kList, [&](const std::string& p) { return dialog->ProtectListFile(p); }},
+    };
+    for (const Case& c : cases) {
+        outside.Write("victim", "a file of the machine\n");
+        drive.Write(c.folder + "/" + c.name, c.content);
+        Link(c.folder + "/~" + c.name, outside.Host("victim"));
+        std::string path = "c:\\" + c.folder + "\\" + c.name;
+        std::replace(path.begin(), path.end(), '/', '\\');
+
+        EXPECT_EQ(c.process(path), 0) << c.name;
+        EXPECT_EQ(outside.Read("victim"), "a file of the machine\n") << c.name;
+        EXPECT_FALSE(IsLink(c.folder + "/" + c.name)) << c.name;
+        EXPECT_NE(drive.Read(c.folder + "/" + c.name), c.content) << c.name;
+        EXPECT_FALSE(ExistsAtAll(c.folder + "/~" + c.name)) << c.name;
+    }
+}
+
+TEST_F(HostileDriveTest, AScratchFolderThatIsALinkIsRefusedAndNothingIsDeletedOrUnpackedThere) {
+    kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
+    outside.Write("keep.txt", "keep");
+    Link("pcitemp", outside.Root());
+
+    EXPECT_EQ(dialog->ProcessDDriveJob(), 0);
+    EXPECT_FALSE(kov::EmptyFolder(platform, "c:\\PCITEMP"));
+    kov::RunLock nextStart(platform);
+
+    EXPECT_EQ(outside.Read("keep.txt"), "keep");
+    EXPECT_FALSE(outside.Exists("order1.que"));
+    EXPECT_EQ(Members(drive.Host("ddrive/B0001.zip")), Lines{"order1.que"});
+    EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B0001.zip",
+                                 "ERROR Folder Is a Link, Not Followed: c:\\PCITEMP"}));
+}
+
+TEST_F(HostileDriveTest, AScratchFolderSwappedForALinkDuringTheRunIsNotFollowed) {
+    for (int swapAtOpen : {0, 2}) {  // 0: at the extraction; 2: when the protected file is added back
+        SCOPED_TRACE(swapAtOpen);
+        fs::remove_all(drive.Host("PCITEMP"));
+        fs::remove_all(drive.Host("PCITEMP.real"));
+        kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
+        outside.Write("order1.que", "INJECTED");
+        const auto swap = [&] {
+            fs::rename(drive.Host("PCITEMP"), drive.Host("PCITEMP.real"));
+            fs::create_directory_symlink(outside.Root(), drive.Host("PCITEMP"));
+        };
+        HookPlatform hooks(drive.Platform());
+        bool swapped = false;
+        int opens = 0;
+        hooks.beforeCreateWrite = [&](const std::string& path) {
+            if (swapAtOpen == 0 && !swapped && kov::EqualsIgnoreCase(path, "c:\\PCITEMP\\order1.que")) swap(), swapped = true;
+        };
+        hooks.beforeOpenRead = [&](const std::string& path) {
+            if (kov::EqualsIgnoreCase(path, "c:\\PCITEMP\\order1.que") && ++opens == swapAtOpen) swap(), swapped = true;
+        };
+        Jobs jobs(hooks);
+        kov::ProcessDDriveJob(jobs.Context());
+
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(outside.Read("order1.que"), "INJECTED");
+        const auto zip = kovtest::ReadZip(drive.Host("ddrive/B0001.zip"));
+        ASSERT_TRUE(zip.ok) << zip.error;
+        for (const auto& member : zip.members) EXPECT_EQ(member.content.find("INJECTED"), std::string::npos);
+        EXPECT_EQ(kovtest::MemberNames(zip), Lines{"order1.que"});
+    }
+}
+
+TEST_F(HostileDriveTest, AJobFolderThatIsALinkIsReportedAndNotFollowed) {
+    outside.Write("deposits/c0001.001", kDeposit);
+    outside.Write("bdrive/QU00000001.QUE", kQueue);
+    kovtest::MakeZip(outside.Host("bdrive/zback/BK00000001.zip"), {{"order1.que", kQueue}});
+    const std::string zipBefore = outside.Read("bdrive/zback/BK00000001.zip");
+    Link("pos/deposits", outside.Host("deposits"));
+    Link("bdrive", outside.Host("bdrive"));
+
+    dialog->ProcessDepositsJob();
+    dialog->ProcessBDriveQueJob();
+    dialog->ProcessZBackJob();
+
+    EXPECT_EQ(outside.Read("deposits/c0001.001"), kDeposit);
+    EXPECT_EQ(outside.Read("bdrive/QU00000001.QUE"), kQueue);
+    EXPECT_EQ(outside.Read("bdrive/zback/BK00000001.zip"), zipBefore);
+    EXPECT_EQ(LogLines(), (Lines{
+                              "Deposits Batch File Processing Start: ",
+                              "ERROR Folder Is a Link, Not Followed: c:\\pos\\deposits",
+                              "Deposit Batch File Processing Complete: Files: 0",
+                              "BDrive QUE File Processing Start: ",
+                              "ERROR Folder Is a Link, Not Followed: c:\\bdrive",
+                              "BDrive QUE Processing Complete: Files: 0",
+                              "ZBack Processing Start: ",
+                              "ERROR Folder Is a Link, Not Followed: c:\\bdrive\\zback",
+                              "ZBack Processing Complete: Archives: 0 Files: 0",
+                          }));
+}
+
+TEST_F(HostileDriveTest, AQueueFileOrArchiveThatIsALinkIsReportedAndNotFollowed) {
+    outside.Write("victim.que", kQueue);
+    kovtest::MakeZip(outside.Host("victim.zip"), {{"order1.que", kQueue}});
+    const std::string zipBefore = outside.Read("victim.zip");
+    Link("bdrive/QU00000001.QUE", outside.Host("victim.que"));
+    Link("ddrive/B0001.zip", outside.Host("victim.zip"));
+
+    dialog->ProcessBDriveQueJob();
+    dialog->ProcessDDriveJob();
+
+    EXPECT_EQ(outside.Read("victim.que"), kQueue);
+    EXPECT_EQ(outside.Read("victim.zip"), zipBefore);
+    EXPECT_TRUE(IsLink("bdrive/QU00000001.QUE"));
+    EXPECT_TRUE(IsLink("ddrive/B0001.zip"));
+    EXPECT_EQ(LogLines(), (Lines{
+                              "BDrive QUE File Processing Start: ",
+                              "ERROR File Is a Link, Not Followed: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
+                              "BDrive QUE Processing Complete: Files: 1",
+                              "DDrive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\B0001.zip",
+                              "ERROR File Is a Link, Not Followed: B0001.zip in c:\\ddrive\\B0001.zip",
+                              "DDrive Processing Complete Archives: 1 Files 0 ",
+                          }));
+}
+
+TEST_F(HostileDriveTest, WhatTheArchiveJobUnpacksAndRewritesIsReadableByNobodyElse) {
+    ::chmod(drive.Root().c_str(), 0755);  // only the program's own modes may keep others out
+    kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
+    ::chmod(drive.Host("ddrive").c_str(), 0755);
+    HookPlatform hooks(drive.Platform());
+    std::map<std::string, mode_t> modes;
+    std::map<std::string, std::optional<bool>> nobodyReads;
+    hooks.beforeOpenRead = [&](const std::string& path) {
+        if (!kov::EqualsIgnoreCase(path, "c:\\PCITEMP\\order1.que") || modes.count("unpacked member")) return;
+        modes["scratch folder"] = ModeOf(drive.Host("PCITEMP"));
+        modes["unpacked member"] = ModeOf(drive.Host("PCITEMP/order1.que"));
+        nobodyReads["unpacked member"] = NobodyCanRead(drive.Host("PCITEMP/order1.que"));
+    };
+    hooks.beforeReplace = [&](kov::File& work, kov::File& original) {
+        if (original.Path() != "c:\\ddrive\\B0001.zip") return;
+        modes["archive work copy"] = ModeOf(drive.HostOf(work.Path()));
+        nobodyReads["archive work copy"] = NobodyCanRead(drive.HostOf(work.Path()));
+    };
+    Jobs jobs(hooks);
+    EXPECT_EQ(kov::ProcessDDriveJob(jobs.Context()), 1);
+
+    EXPECT_EQ(modes, (std::map<std::string, mode_t>{
+                         {"archive work copy", 0600}, {"scratch folder", 0700}, {"unpacked member", 0600}}));
+    for (const auto& [what, reads] : nobodyReads)
+        if (reads) EXPECT_FALSE(*reads) << what;
+    EXPECT_EQ(Members(drive.Host("ddrive/B0001.zip")), Lines{"PCITEMP/order1.que"});
+}
+
+TEST_F(HostileDriveTest, AScratchFolderOfAnotherUserIsRefused) {
+    if (::geteuid() != 0 || !Nobody()) GTEST_SKIP() << "giving a folder to another user needs root";
+    kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
+    drive.Write("PCITEMP/theirs.txt", "theirs");
+    ASSERT_EQ(::chown(drive.Host("PCITEMP").c_str(), Nobody()->pw_uid, Nobody()->pw_gid), 0);
+
+    EXPECT_EQ(dialog->ProcessDDriveJob(), 0);
+    kov::RunLock nextStart(platform);
+
+    EXPECT_EQ(drive.Read("PCITEMP/theirs.txt"), "theirs");
+    EXPECT_FALSE(drive.Exists("PCITEMP/order1.que"));
+    EXPECT_EQ(Members(drive.Host("ddrive/B0001.zip")), Lines{"order1.que"});
+    EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B0001.zip",
+                                 "ERROR Scratch Folder Belongs to Another User: c:\\PCITEMP"}));
+}
+
+TEST_F(HostileDriveTest, RewrittenFilesAndArchivesKeepTheirOwnerGroupAndMode) {
+    if (::geteuid() != 0 || !Nobody()) GTEST_SKIP() << "giving files to another user needs root";
+    struct Owned {
+        std::string file;
+        mode_t mode;
+    };
+    const Owned files[] = {{"bdrive/QU00000001.QUE", 0640}, {"ddrive/B0001.zip", 0600}, {"pos/deposits/c0001.001", 0604}};
+    drive.Write("bdrive/QU00000001.QUE", kQueue);
+    kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
+    drive.Write("pos/deposits/c0001.001", kDeposit);
+    for (const Owned& f : files) {
+        ASSERT_EQ(::chown(drive.Host(f.file).c_str(), Nobody()->pw_uid, Nobody()->pw_gid), 0);
+        ASSERT_EQ(::chmod(drive.Host(f.file).c_str(), f.mode), 0);
+    }
+
+    dialog->ProcessBDriveQueJob();
+    dialog->ProcessDDriveJob();
+    dialog->ProcessDepositsJob();
+
+    EXPECT_NE(drive.Read("bdrive/QU00000001.QUE"), kQueue);
+    EXPECT_EQ(Members(drive.Host("ddrive/B0001.zip")), Lines{"PCITEMP/order1.que"});
+    EXPECT_NE(drive.Read("pos/deposits/c0001.001"), kDeposit);
+    for (const Owned& f : files) {
+        struct stat st {};
+        ASSERT_EQ(::stat(drive.Host(f.file).c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, Nobody()->pw_uid) << f.file;
+        EXPECT_EQ(st.st_gid, Nobody()->pw_gid) << f.file;
+        EXPECT_EQ(st.st_mode & 07777, f.mode) << f.file;
+    }
+}
+
+TEST_F(HostileDriveTest, WhatAnAbruptlyEndedRunLeftIsRemovedAtTheNextStart) {
+    const Lines leftovers = {"bdrive/~QU00000001.QUE", "bdrive/zback/~BK00000001.zip", "bdrive/zback/~RP00000001.zip",
+                             "ddrive/~B0001.zip",      "ddrive/~rept-mo.zip",          "ddrive/~Chg1231.zip",
+                             "pos/deposits/~c0001.001", "rundir/~order.QUE",           "Report/~order1.que",
+                             "PCITEMP/order1.que"};
+    const Lines others = {"bdrive/~notes.txt", "ddrive/~plan.doc", "pos/deposits/~readme"};
+    for (const std::string& file : leftovers) drive.Write(file, kQueue);
+    for (const std::string& file : others) drive.Write(file, "not the program's");
+    ::chmod(drive.Host("PCITEMP").c_str(), 0700);
+    outside.Write("victim", "a file of the machine");
+    Link("bdrive/~QU00000002.QUE", outside.Host("victim"));
+
+    const auto lock = std::make_unique<kov::RunLock>(platform);
+    ASSERT_TRUE(lock->IsHeld());
+
+    for (const std::string& file : leftovers) EXPECT_FALSE(drive.Exists(file)) << file;
+    for (const std::string& file : others) EXPECT_TRUE(drive.Exists(file)) << file;
+    EXPECT_FALSE(ExistsAtAll("bdrive/~QU00000002.QUE"));
+    EXPECT_EQ(outside.Read("victim"), "a file of the machine");
+}
+
+TEST_F(HostileDriveTest, TheAutomaticRunStartsByRemovingLeftovers) {
+    drive.Write("ddrive/~B0001.zip", kQueue);
+    drive.Write("bdrive/~QU00000001.QUE", kQueue);
+    EXPECT_EQ(Run({"-AUTORUN"}), ui::IDOK);
+    EXPECT_FALSE(drive.Exists("ddrive/~B0001.zip"));
+    EXPECT_FALSE(drive.Exists("bdrive/~QU00000001.QUE"));
+}
+
+// Another program's writes to a file while it is rewritten: each must be
+// seen, the file left as it is and reported, and nothing it wrote lost.
+TEST_F(HostileDriveTest, AFileChangedByAnotherProgramDuringItsRewriteIsLeftAsItIs) {
+    enum class Meanwhile { AppendsAndCloses, KeepsItOpenForWriting, PutsAnotherFileInItsPlace };
+    for (Meanwhile meanwhile :
+         {Meanwhile::AppendsAndCloses, Meanwhile::KeepsItOpenForWriting, Meanwhile::PutsAnotherFileInItsPlace}) {
+        SCOPED_TRACE(static_cast<int>(meanwhile));
+        fs::remove(drive.Host("pos/KOV_PCI.LOG"));
+        drive.Write("bdrive/QU00000001.QUE", kQueue);
+        const std::string host = drive.Host("bdrive/QU00000001.QUE");
+        std::unique_ptr<Writer> writer;
+        HookPlatform hooks(drive.Platform());
+        hooks.beforeReplace = [&](kov::File&, kov::File& original) {
+            if (original.Path() != "c:\\bdrive\\QU00000001.QUE") return;
+            switch (meanwhile) {
+            case Meanwhile::AppendsAndCloses:
+                EXPECT_TRUE(Writer(host).WriteAndEnd());
+                break;
+            case Meanwhile::KeepsItOpenForWriting:
+                writer = std::make_unique<Writer>(host);  // writes only after the replace
+                break;
+            case Meanwhile::PutsAnotherFileInItsPlace:
+                outside.Write("new.que", kQueue + kOtherQueue);
+                fs::copy_file(outside.Host("new.que"), host + ".new");
+                fs::rename(host + ".new", host);
+                break;
+            }
+        };
+        Jobs jobs(hooks);
+        kov::ProcessBDriveQueJob(jobs.Context());
+        if (writer) EXPECT_TRUE(writer->WriteAndEnd());
+
+        EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue + kOtherQueue);
+        EXPECT_FALSE(drive.Exists("bdrive/~QU00000001.QUE"));
+        EXPECT_EQ(LogLines(),
+                  (Lines{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE ",
+                         "ERROR File Changed by Another Program, Left for the Next Run: QU00000001.QUE in "
+                         "c:\\bdrive\\QU00000001.QUE",
+                         "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
+                         "BDrive QUE Processing Complete: Files: 1"}));
+    }
+}
+
+TEST_F(HostileDriveTest, AnArchiveChangedByAnotherProgramDuringItsUpdateIsLeftAsItIs) {
+    kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
+    const std::string host = drive.Host("ddrive/B0001.zip");
+    HookPlatform hooks(drive.Platform());
+    std::string changed;
+    hooks.beforeReplace = [&](kov::File&, kov::File& original) {
+        if (original.Path() != "c:\\ddrive\\B0001.zip") return;
+        kovtest::MakeZip(host + ".new", {{"order1.que", kQueue}, {"order2.que", kOtherQueue}});
+        fs::rename(host + ".new", host);
+        changed = drive.Read("ddrive/B0001.zip");
+    };
+    Jobs jobs(hooks);
+    kov::ProcessDDriveJob(jobs.Context());
+
+    EXPECT_EQ(drive.Read("ddrive/B0001.zip"), changed);
+    EXPECT_FALSE(drive.Exists("ddrive/~B0001.zip"));
+    EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B0001.zip",
+                                 "Processing File order1.que",
+                                 "ERROR File Changed by Another Program, Left for the Next Run: B0001.zip in "
+                                 "c:\\ddrive\\B0001.zip",
+                                 "ERROR Zip Failed on File: order1.que to c:\\ddrive",
+                                 "DDrive Processing Complete Archives: 1 Files 1 "}));
+}
+
+TEST_F(HostileDriveTest, AFileAnotherProgramHoldsOpenForWritingIsNotRewritten) {
+    drive.Write("bdrive/QU00000001.QUE", kQueue);
+    Writer writer(drive.Host("bdrive/QU00000001.QUE"));
+    EXPECT_EQ(dialog->ProtectQueueFile("c:\\bdrive\\QU00000001.QUE"), 1);
+    EXPECT_TRUE(writer.WriteAndEnd());
+    EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue + kOtherQueue);
+    EXPECT_FALSE(drive.Exists("bdrive/~QU00000001.QUE"));
+}
+
+TEST_F(HostileDriveTest, AButtonPressedWhileAnotherRunHoldsTheDriveDoesNothing) {
+    OpenInteractive();
+    drive.Write("bdrive/QU00000001.QUE", kQueue);
+    drive.Write("KOV_PCI.LCK", "");
+    {
+        kovtest::FileLock otherRun(drive.Host("KOV_PCI.LCK"));
+        fs::remove(drive.Host("pos/KOV_PCI.LOG"));
+        dialog->OnCommand(res::IDC_PROCESS_QUES);
+        EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue);
+        EXPECT_EQ(LogLines(), Lines{"ERROR Another Run Is in Progress, This Run Did Nothing: c:\\KOV_PCI.LCK"});
+    }
+    dialog->OnCommand(res::IDC_PROCESS_QUES);
+    EXPECT_NE(drive.Read("bdrive/QU00000001.QUE"), kQueue);
+}
+
+}  // namespace
