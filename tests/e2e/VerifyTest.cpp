@@ -132,6 +132,28 @@ TEST_F(VerifyTest, EveryFixedDriveWithAllDrives) {
     EXPECT_EQ(Places(Lines(ReportPath("all.jsonl")), "find"), planted);
 }
 
+// What cannot be read is listed, with the reason, and the scan goes on.
+TEST_F(VerifyTest, ListsWhatItCannotRead) {
+    const auto built = kovtest::RunProgram("/usr/bin/env", {KOV_SAMPLE_DRIVE_BUILDER, "--faults", drive.Root()});
+    ASSERT_EQ(built.exitStatus, 0) << built.err;
+    kovtest::FileLock held(drive.Host("bdrive/QU00000003.QUE"));
+    const auto result = RunChecked({"-VERIFY:" + ReportPath("faults.jsonl")});
+    EXPECT_EQ(result.exitStatus, 3);
+    for (const char* expected : {
+             "NOT SCANNED c:\\bdrive\\QU00000003.QUE: cannot be opened",
+             "NOT SCANNED c:\\ddrive\\B0003.zip: not a readable ZIP archive",
+             "NOT SCANNED c:\\ddrive\\B0004.zip: not a readable ZIP archive",
+             "NOT SCANNED c:\\ddrive\\B0005.zip, member order1.que: encrypted",
+             "NOT SCANNED c:\\ddrive\\B0006.zip, member order1.que: damaged",
+         })
+        EXPECT_NE(result.out.find(expected), std::string::npos) << expected;
+    int unreadable = 0;
+    for (const std::string& line : Lines(ReportPath("faults.jsonl"))) unreadable += Field(line, "kind") == "unreadable";
+    EXPECT_GE(unreadable, 5);
+    // The members of the damaged archive that can be read are still scanned.
+    EXPECT_NE(result.out.find("in c:\\ddrive\\B0006.zip, member charge1.que at byte"), std::string::npos);
+}
+
 TEST_F(VerifyTest, RefusesAReportFileThatExists) {
     std::ofstream(ReportPath("taken.jsonl")) << "someone else's\n";
     const auto result = RunChecked({"-VERIFY:" + ReportPath("taken.jsonl")});
