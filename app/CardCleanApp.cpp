@@ -1,14 +1,26 @@
 #include "app/CardCleanApp.h"
 
+#include <optional>
+
 #include "app/BuildStamp.h"
 #include "app/CardCleanDlg.h"
+#include "app/VerifyCommand.h"
 #include "dialogs/HelpMsgDlg.h"
+#include "jobs/ArchiveJobs.h"
+#include "log/ActivityLog.h"
+#include "platform/DryRunPlatform.h"
 #include "res/Resources.h"
 #include "ui/Renderer.h"
 
-int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::Platform& platform,
+int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::Platform& hostPlatform,
                                 const kov::Settings& settings) {
     ParseCommandLine(arguments, m_cmdInfo);
+    // A dry run is the automatic run on a platform that writes nothing on
+    // the drive, so it cannot drift from what a real run does.
+    std::optional<kov::DryRunPlatform> dryRun;
+    if (m_cmdInfo.IsDryRun() && m_cmdInfo.IsAutoRun()) dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog);
+    kov::Platform& platform = dryRun ? *dryRun : hostPlatform;
+    if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return RunVerifyCommand(platform, m_cmdInfo);
     const bool showsWindows = !m_cmdInfo.IsAutoRun() && (m_cmdInfo.IsGUI() || m_cmdInfo.IsHelp());
     if (showsWindows && !ui::CurrentRenderer().CanShowWindows()) {
         if (m_cmdInfo.IsGUI()) {
@@ -17,10 +29,15 @@ int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::
                 "(or set DISPLAY). -AUTORUN needs no display.\n");
             return 2;
         }
-        platform.WriteOutput(std::string(kHelpText) + "\n\n" + res::ReleaseLine() + ", " + VersionLine() + "\n");
+        platform.WriteOutput(std::string(kHelpText) + "\n\n" + kProofSwitchesHelpText + "\n\n" + res::ReleaseLine() +
+                             ", " + VersionLine() + "\n");
     }
     CCardCleanDlg dialog(platform, settings);
     dialog.m_pCmdInfo = &m_cmdInfo;
     dialog.DoModal();
+    // The scan proves what the run left; after a run that a file error
+    // ended, that status is the news.
+    if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && dialog.ExitStatus() == 0)
+        return RunVerifyCommand(platform, m_cmdInfo);
     return dialog.ExitStatus();
 }

@@ -18,6 +18,7 @@ void CCardCleanCommandLineInfo::ParseParam(const std::string& param, bool bFlag,
     if (m_nParamCount >= 10) return;
     if (bFlag) {
         using kov::EqualsIgnoreCase;
+        using kov::StartsWithIgnoreCase;
         if (EqualsIgnoreCase(text, "HELP") || EqualsIgnoreCase(text, "H") || EqualsIgnoreCase(text, "?")) {
             m_bHelp = true;
         } else if (EqualsIgnoreCase(text, "DIR")) {
@@ -25,6 +26,13 @@ void CCardCleanCommandLineInfo::ParseParam(const std::string& param, bool bFlag,
         }
         if (EqualsIgnoreCase(text, "AUTORUN")) m_bAutoRun = true;
         if (EqualsIgnoreCase(text, "GUI")) m_bGUI = true;
+        if (EqualsIgnoreCase(text, "VERIFY")) m_bVerify = true;
+        if (StartsWithIgnoreCase(text, "VERIFY:")) {
+            m_bVerify = true;
+            m_strReportPath = text.substr(7);
+        }
+        if (EqualsIgnoreCase(text, "ALLDRIVES")) m_bAllDrives = true;
+        if (EqualsIgnoreCase(text, "DRYRUN")) m_bDryRun = true;
     }
     ++m_nParamCount;
 }

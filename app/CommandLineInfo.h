@@ -4,7 +4,8 @@
 #include <vector>
 
 // The parsed command line: which of the help, auto-run and interactive
-// switches were given. Only the first ten counted arguments take effect.
+// switches were given, and those of the verification scan and the dry run.
+// Only the first ten counted arguments take effect.
 class CCardCleanCommandLineInfo {
 public:
     // One argument, its switch marker ("-" or "/") already removed when
@@ -14,11 +15,18 @@ public:
     bool IsHelp() const { return m_bHelp; }
     bool IsAutoRun() const { return m_bAutoRun; }
     bool IsGUI() const { return m_bGUI; }
+    bool IsVerify() const { return m_bVerify; }
+    bool IsAllDrives() const { return m_bAllDrives; }
+    bool IsDryRun() const { return m_bDryRun; }
 
     bool m_bHelp = false;
     bool m_bAutoRun = false;
     bool m_bGUI = false;
     int m_nParamCount = 0;
+    bool m_bVerify = false;
+    std::string m_strReportPath;  // "VERIFY:path": where the machine-readable report goes
+    bool m_bAllDrives = false;
+    bool m_bDryRun = false;
 };
 
 // Hands each argument after the program's name to ParseParam, in order. The

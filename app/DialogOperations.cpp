@@ -12,8 +12,15 @@
 #include "search/SelectionLists.h"
 
 kov::JobContext CCardCleanDlg::Jobs() {
-    return kov::JobContext{m_platform, m_log, m_keyRotation, m_counters,
-                           [](const kov::FileError& error) { ui::ReportFileError(error); }};
+    kov::JobContext context{m_platform, m_log, m_keyRotation, m_counters,
+                            [](const kov::FileError& error) { ui::ReportFileError(error); }};
+    // A dry run shows what each file would lose to the processors.
+    if (m_pCmdInfo && m_pCmdInfo->IsAutoRun() && m_pCmdInfo->IsDryRun()) {
+        context.reportChanges = [this](const std::string& where, int count, const char* unit) {
+            m_platform.WriteOutput("Would change " + std::to_string(count) + " " + unit + " in " + where + "\n");
+        };
+    }
+    return context;
 }
 
 bool CCardCleanDlg::AppendLog(std::string path, std::string text) {

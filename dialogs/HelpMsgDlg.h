@@ -13,3 +13,7 @@ public:
 
 // The command-line help, as the help dialog shows it.
 extern const char* const kHelpText;
+
+// The switches that prove what a run does and leaves, printed after the
+// help text when it goes to standard output.
+extern const char* const kProofSwitchesHelpText;

@@ -106,6 +106,14 @@ const ArchiveJob kDDriveChgJob{"c:\\ddrive",
                                "DDrive folder does not exist: \r\n",
                                "DDrive Chg Archive Processing Complete: Archives: %d Files: %d\r\n"};
 
+// The seven report archives, one a weekday.
+constexpr const char* kReportFolder = "C:\\ddrive";
+std::vector<std::string> ReportArchiveNames() {
+    std::vector<std::string> names;
+    for (const char* code : kWeekdayCodes) names.push_back(StringFormat("rept-%s.zip", code));
+    return names;
+}
+
 struct Candidate {
     std::string name;
     std::string path;
@@ -157,10 +165,7 @@ private:
     std::vector<Candidate> Candidates() {
         std::vector<Candidate> candidates;
         if (!pass_.pattern) {
-            for (const char* code : kWeekdayCodes) {
-                const std::string name = StringFormat("rept-%s.zip", code);
-                candidates.push_back({name, "C:\\ddrive\\" + name});
-            }
+            for (const std::string& name : ReportArchiveNames()) candidates.push_back({name, std::string(kReportFolder) + "\\" + name});
             return candidates;
         }
         for (const FindEntry& entry : platform_.Find(std::string(job_.folder) + pass_.pattern))
@@ -238,7 +243,7 @@ private:
             const std::string path = std::string(kScratchFolder) + "\\" + name;
             ++files;
             log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
-            if (Process(path) != 0) {
+            if (Process(path, archive.path + ", member " + name) != 0) {
                 log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
                 continue;
             }
@@ -261,12 +266,16 @@ private:
         }
     }
 
-    int Process(const std::string& path) {
+    int Process(const std::string& path, const std::string& member) {
+        int changed = 0;
+        int result = 1;
         switch (pass_.processor) {
-        case Processor::Queue: return ProtectQueueFile(platform_, context_.keys, path);
-        case Processor::ListFile: return ProtectListFile(platform_, path);
+        case Processor::Queue: result = ProtectQueueFile(platform_, context_.keys, path, &changed); break;
+        case Processor::ListFile: result = ProtectListFile(platform_, path, &changed); break;
         }
-        return 1;
+        if (result == 0 && context_.reportChanges)
+            context_.reportChanges(member, changed, pass_.processor == Processor::Queue ? "records" : "lines");
+        return result;
     }
 
     const JobContext& context_;
@@ -321,6 +330,20 @@ void RemoveArchiveWorkFiles(Platform& platform) {
         for (const ArchivePass& pass : job->passes)
             WorkCopy::RemoveLeftovers(platform, job->folder, pass.pattern ? pass.pattern + 1 : "rept-*.zip");
     if (IsOwnFolder(platform, kScratchFolder)) EmptyFolder(platform, kScratchFolder);
+}
+
+std::vector<JobPlace> ArchiveJobPlaces() {
+    std::vector<JobPlace> places;
+    for (const ArchiveJob* job : {&kZBackJob, &kDDriveJob, &kDDriveChgJob}) {
+        for (const ArchivePass& pass : job->passes) {
+            if (pass.pattern) {
+                places.push_back({job->folder, pass.pattern});
+                continue;
+            }
+            for (const std::string& name : ReportArchiveNames()) places.push_back({kReportFolder, "\\" + name});
+        }
+    }
+    return places;
 }
 
 }  // namespace kov

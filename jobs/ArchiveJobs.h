@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "jobs/JobContext.h"
+#include "jobs/JobPlace.h"
 
 namespace kov {
 
@@ -18,5 +21,9 @@ int ProcessDDriveChgJob(const JobContext& context);
 // archives ("~" followed by an archive's name) in the job folders and the
 // files in the scratch folder, when that is the program's own.
 void RemoveArchiveWorkFiles(Platform& platform);
+
+// The folders and patterns of the archives the three jobs open, in the
+// order the automatic run takes them.
+std::vector<JobPlace> ArchiveJobPlaces();
 
 }  // namespace kov

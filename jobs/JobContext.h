@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "log/ActivityLog.h"
 #include "platform/Platform.h"
 #include "protect/DepositBatchRip.h"
@@ -21,6 +24,9 @@ struct JobContext {
     RunCounters& counters;
     // Shows a read error that the deposit batch rip caught.
     FileErrorReporter reportFileError;
+    // When set, told how many records or lines each processed file or
+    // member changed (unit: "records" or "lines"), for a dry run to show.
+    std::function<void(const std::string& where, int count, const char* unit)> reportChanges = nullptr;
 };
 
 }  // namespace kov

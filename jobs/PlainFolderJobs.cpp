@@ -48,11 +48,17 @@ const PlainFolderJob kReportJob{
 const PlainFolderJob* const kPlainFolderJobs[] = {&kBDriveQueJob, &kDepositsJob, &kRunDirJob, &kReportJob};
 
 int Process(const JobContext& context, Processor processor, const std::string& path) {
+    int changed = 0;
+    int result = 1;
     switch (processor) {
-    case Processor::Queue: return ProtectQueueFile(context.platform, context.keys, path);
-    case Processor::DepositBatch: return RipDepositBatch(context.platform, path, context.reportFileError);
+    case Processor::Queue: result = ProtectQueueFile(context.platform, context.keys, path, &changed); break;
+    case Processor::DepositBatch:
+        result = RipDepositBatch(context.platform, path, context.reportFileError, &changed);
+        break;
     }
-    return 1;
+    if (result == 0 && context.reportChanges)
+        context.reportChanges(path, changed, processor == Processor::Queue ? "records" : "lines");
+    return result;
 }
 
 // Hands every file of the folder that matches the pattern to the processor.
@@ -105,6 +111,12 @@ void ProcessReportJob(const JobContext& context) { RunPlainFolderJob(context, kR
 
 void RemovePlainFolderWorkCopies(Platform& platform) {
     for (const PlainFolderJob* job : kPlainFolderJobs) WorkCopy::RemoveLeftovers(platform, job->folder, job->pattern + 1);
+}
+
+std::vector<JobPlace> PlainFolderJobPlaces() {
+    std::vector<JobPlace> places;
+    for (const PlainFolderJob* job : kPlainFolderJobs) places.push_back({job->folder, job->pattern});
+    return places;
 }
 
 }  // namespace kov

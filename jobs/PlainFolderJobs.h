@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "jobs/JobContext.h"
+#include "jobs/JobPlace.h"
 
 namespace kov {
 
@@ -15,5 +18,9 @@ void ProcessReportJob(const JobContext& context);
 // Deletes the work copies that a run ended abruptly left in the jobs'
 // folders: "~" followed by a name a job takes.
 void RemovePlainFolderWorkCopies(Platform& platform);
+
+// The folders and patterns of the four jobs, in the order the automatic run
+// takes them.
+std::vector<JobPlace> PlainFolderJobPlaces();
 
 }  // namespace kov

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/File.h"
 
 namespace kov {
 
@@ -20,6 +23,10 @@ std::string ReadPrivateFile(const std::string& hostPath);
 // the old one in one step; never writes through a link, and refuses one at
 // the path. Throws std::runtime_error on failure.
 void WritePrivateFile(const std::string& hostPath, const std::string& content);
+// Creates a new file for a report that only its owner may read and write.
+// A file or link already there is never reused: null, with the reason in
+// failure.
+std::unique_ptr<File> CreateNewPrivateFile(const std::string& hostPath, std::string& failure);
 bool HostFolderExists(const std::string& hostPath);
 bool HostFileExists(const std::string& hostPath);
 

@@ -14,7 +14,8 @@ bool IsBlank(const std::string& line) {
 
 }  // namespace
 
-int RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError) {
+int RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError,
+                    int* removed) {
     const auto source = platform.OpenRead(path);
     if (!source) return 1;
     WorkCopy work(platform, *source);
@@ -22,10 +23,12 @@ int RipDepositBatch(Platform& platform, const std::string& path, const FileError
 
     BufferedReader reader(*source);
     int headerLines = 0;
+    int linesRead = 0;
     std::optional<std::string> closingLine;
     std::string line;
     try {
         while (reader.ReadLine(line)) {
+            ++linesRead;
             if (IsBlank(line)) continue;
             if (headerLines < 2) {
                 work.Writer().WriteLine(line);
@@ -39,6 +42,7 @@ int RipDepositBatch(Platform& platform, const std::string& path, const FileError
         return 1;
     }
     if (closingLine) work.Writer().WriteLine(*closingLine);
+    if (removed) *removed = linesRead - headerLines - (closingLine ? 1 : 0);
     work.Finish();
     return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;
 }

@@ -18,6 +18,8 @@ using FileErrorReporter = std::function<void(const FileError&)>;
 // reportReadError): a file read only in part is never replaced, since its
 // closing line would be lost; kFileChangedMeanwhile when another program
 // changed it meanwhile. A write or replace error raises FileError.
-int RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError);
+// removed, when given, receives the number of lines left out.
+int RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError,
+                    int* removed = nullptr);
 
 }  // namespace kov

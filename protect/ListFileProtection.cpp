@@ -16,7 +16,7 @@ bool IsDetailLine(const std::string& line) {
 
 }  // namespace
 
-int ProtectListFile(Platform& platform, const std::string& path) {
+int ProtectListFile(Platform& platform, const std::string& path, int* changed) {
     const auto source = platform.OpenRead(path);
     if (!source) return 1;
     WorkCopy work(platform, *source);
@@ -25,7 +25,10 @@ int ProtectListFile(Platform& platform, const std::string& path) {
     BufferedReader reader(*source);
     std::string line;
     while (reader.ReadLine(line)) {
-        if (IsDetailLine(line)) line.replace(kMaskStart, kMaskWidth, kMaskWidth, 'x');
+        if (IsDetailLine(line) && line.compare(kMaskStart, kMaskWidth, "xxxxxxx") != 0) {
+            line.replace(kMaskStart, kMaskWidth, kMaskWidth, 'x');
+            if (changed) ++*changed;
+        }
         work.Writer().WriteLine(line);
     }
     work.Finish();

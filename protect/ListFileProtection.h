@@ -12,6 +12,7 @@ namespace kov {
 // be opened, 2 when the work copy cannot be made, kFileChangedMeanwhile when
 // another program changed it meanwhile; a read, write or replace
 // error raises FileError and leaves the file as it was.
-int ProtectListFile(Platform& platform, const std::string& path);
+// changed, when given, receives the number of lines masked.
+int ProtectListFile(Platform& platform, const std::string& path, int* changed = nullptr);
 
 }  // namespace kov

@@ -33,8 +33,9 @@ bool IsTrailingWhiteSpace(char c) {
 
 // Protects one whole record in place. Both rules read the record as it was
 // read: a record of both kinds gets the 210 rule over the clear card field.
-void ProtectRecord(char* record, KeyRotation& keys) {
-    if (std::memchr(record, 0, kExaminedLength)) return;
+// False when the record stays as it was.
+bool ProtectRecord(char* record, KeyRotation& keys) {
+    if (std::memchr(record, 0, kExaminedLength)) return false;
     const bool cardRule = IsCardRecord(record) && record[kKeyLetter] == ' ';
     const bool rule210 = Is210Record(record) && static_cast<unsigned char>(record[kField210]) < 0x80;
     char clear210[kField210Width];
@@ -55,11 +56,12 @@ void ProtectRecord(char* record, KeyRotation& keys) {
             keys.cipher->Encipher(std::string_view(clear210, kField210Width), kField210Width, 1, kField210Width);
         std::memcpy(record + kField210, field.data(), field.size());
     }
+    return cardRule || rule210;
 }
 
 }  // namespace
 
-int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path) {
+int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed) {
     const auto source = platform.OpenRead(path);
     if (!source) return 1;
     WorkCopy work(platform, *source);
@@ -77,7 +79,7 @@ int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& p
                 keep = offset + kRecordSize;
                 break;
             }
-            ProtectRecord(record, keys);
+            if (ProtectRecord(record, keys) && changed) ++*changed;
         }
         work.Writer().Write(chunk.data(), keep);
         ended = keep < chunk.size();

@@ -16,6 +16,7 @@ namespace kov {
 // the file cannot be opened, 2 when the work copy cannot be made,
 // kFileChangedMeanwhile when another program changed it meanwhile; a read,
 // write or replace error raises FileError and leaves the file as it was.
-int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path);
+// changed, when given, receives the number of records changed.
+int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed = nullptr);
 
 }  // namespace kov

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/posix/PosixFile.h"
 #include "platform/posix/UniqueFd.h"
 
 namespace kov {
@@ -84,6 +85,15 @@ void WritePrivateFile(const std::string& hostPath, const std::string& content) {
         ::unlink(temporary.c_str());
         throw Failure("cannot write", hostPath, err);
     }
+}
+
+std::unique_ptr<File> CreateNewPrivateFile(const std::string& hostPath, std::string& failure) {
+    const int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure = errno == EEXIST ? "it exists already; name a new file" : std::strerror(errno);
+        return nullptr;
+    }
+    return std::make_unique<PosixFile>(UniqueFd(fd), hostPath, Location{}, false);
 }
 
 bool HostFolderExists(const std::string& hostPath) {

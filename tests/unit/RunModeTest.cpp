@@ -49,7 +49,7 @@ TEST_F(NoDisplayTest, InteractiveModeEndsWithAClearMessageAndStatusTwo) {
 TEST_F(NoDisplayTest, HelpModePrintsTheHelpTextInstead) {
     EXPECT_EQ(Start({"-HELP"}), 0);
     EXPECT_EQ(platform.Output(),
-              std::string(kHelpText) + "\n\nKOV_PCI_UTIL release " KOV_PCI_UTIL_VERSION ", " + VersionLine() + "\n");
+              std::string(kHelpText) + "\n\n" + kProofSwitchesHelpText + "\n\nKOV_PCI_UTIL release " KOV_PCI_UTIL_VERSION ", " + VersionLine() + "\n");
     EXPECT_EQ(platform.ErrorOutput(), "");
     EXPECT_EQ(LogLines().size(), 2u);
 }

@@ -1,0 +1,78 @@
+#include "jobs/ZipReader.h"
+
+#include <zip.h>
+
+#include "jobs/ZipFileSource.h"
+#include "util/FileError.h"
+
+namespace kov {
+namespace {
+
+constexpr std::size_t kPieceSize = 65536;
+
+std::string ErrorText(zip_error_t* error) { return zip_error_strerror(error); }
+
+}  // namespace
+
+ZipReader::ZipReader(Platform& platform) : platform_(platform) {}
+
+ZipReader::~ZipReader() {
+    if (archive_) zip_discard(archive_);
+}
+
+std::string ZipReader::Open(const std::string& path) {
+    auto file = platform_.OpenRead(path);
+    if (!file) return "cannot be opened for reading (held by another program, no permission, or a link)";
+    zip_error_t error;
+    zip_error_init(&error);
+    std::string reason;
+    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(file), "", &error)) {
+        archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        if (!archive_) {
+            zip_source_free(source);
+            reason = "not a readable ZIP archive: " + ErrorText(&error);
+        }
+    } else {
+        reason = "cannot be read: " + ErrorText(&error);
+    }
+    zip_error_fini(&error);
+    return reason;
+}
+
+std::vector<ZipReader::Member> ZipReader::Members() const {
+    std::vector<Member> members;
+    if (!archive_) return members;
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        const std::string stored = name ? name : "";
+        members.push_back({stored, !stored.empty() && stored.back() == '/'});
+    }
+    return members;
+}
+
+std::string ZipReader::ReadMember(std::size_t index, const PieceSink& sink) {
+    if (!archive_) return "archive not open";
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+        stat.encryption_method != ZIP_EM_NONE)
+        return "encrypted: its content cannot be read without the password";
+    zip_file_t* member = zip_fopen_index(archive_, index, 0);
+    if (!member) return "cannot be read: " + ErrorText(zip_get_error(archive_));
+    std::string reason;
+    try {
+        std::vector<unsigned char> piece(kPieceSize);
+        zip_int64_t got = 0;
+        while ((got = zip_fread(member, piece.data(), piece.size())) > 0)
+            sink(piece.data(), static_cast<std::size_t>(got));
+        if (got < 0) reason = "damaged: " + ErrorText(zip_file_get_error(member));
+    } catch (const FileError& error) {
+        reason = std::string("cannot be read: ") + error.what();
+    }
+    // The checksum of the whole member is checked when it is closed.
+    if (zip_fclose(member) != 0 && reason.empty()) reason = "damaged: its checksum does not match";
+    return reason;
+}
+
+}  // namespace kov

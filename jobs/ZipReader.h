@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+struct zip;
+
+namespace kov {
+
+// One ZIP archive opened for reading only, member by member, through the
+// platform; it never writes. For looking into archives without unpacking
+// them anywhere.
+class ZipReader {
+public:
+    struct Member {
+        std::string name;  // as stored
+        bool isFolder = false;
+    };
+    // Takes each piece of a member's content in order.
+    using PieceSink = std::function<void(const unsigned char* data, std::size_t size)>;
+
+    explicit ZipReader(Platform& platform);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // Empty when the archive opened; else why not, in plain words.
+    std::string Open(const std::string& path);
+    std::vector<Member> Members() const;
+    // Hands the member's content to sink. Empty when it was read whole and
+    // its checksum matched; else why not (encrypted, damaged, cut short).
+    std::string ReadMember(std::size_t index, const PieceSink& sink);
+
+private:
+    Platform& platform_;
+    zip* archive_ = nullptr;
+};
+
+}  // namespace kov

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/PlatformWrapper.h"
+
+namespace kov {
+
+// A platform for a run that must change nothing on the drive: everything is
+// read from the real drive, nothing is written there. The scratch folder
+// lives in memory, so members are unpacked, protected and read back as in a
+// real run; every other file written (a work copy, an archive's update)
+// goes to a sink that only counts; a replace or delete changes nothing; the
+// activity log's entries go to standard output instead.
+class DryRunPlatform : public PlatformWrapper {
+public:
+    DryRunPlatform(Platform& target, std::string scratchFolder, std::string logPath);
+
+    std::unique_ptr<File> OpenRead(const std::string& path) override;
+    std::unique_ptr<File> CreateWrite(const std::string& path) override;
+    std::unique_ptr<File> OpenAppend(const std::string& path) override;
+    std::optional<FileStatus> Status(const std::string& path) override;
+    std::vector<FindEntry> Find(const std::string& patternPath) override;
+    bool CreateFolder(const std::string& path) override;
+    bool RemoveFolder(const std::string& path) override;
+    bool DeleteFile(const std::string& path) override;
+    bool Replace(File& workCopy, File& original) override;
+
+    // Bytes that a real run would have written to files outside the scratch folder.
+    std::int64_t bytesNotWritten = 0;
+
+private:
+    bool IsScratchFolder(const std::string& path) const;
+    // The name of a file directly in the scratch folder, folded; empty otherwise.
+    std::string ScratchName(const std::string& path) const;
+
+    const std::string scratchFolder_;
+    const std::string logPath_;
+    bool scratchExists_ = false;
+    // The scratch folder's files by folded name: the name as written and the content.
+    std::map<std::string, std::pair<std::string, std::string>> scratch_;
+};
+
+}  // namespace kov

@@ -1,0 +1,165 @@
+// -VERIFY on the sample drive: every number the drive builder planted is
+// found where it was planted, the run leaves only what the jobs cannot
+// reach, and no output holds a whole card number.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <tuple>
+
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/TempDrive.h"
+#include "util/NameCompare.h"
+
+namespace {
+
+// Where a card number is, as the planting manifest and the report say.
+using Place = std::tuple<std::string, std::string, long long, std::string>;  // file, member, offset, masked
+
+std::string Field(const std::string& line, const std::string& name) {
+    const std::regex pattern("\"" + name + "\": ?(\"((?:[^\"\\\\]|\\\\.)*)\"|(\\d+))");
+    std::smatch match;
+    if (!std::regex_search(line, match, pattern)) return "";
+    std::string value = match[2].matched ? match[2].str() : match[3].str();
+    return std::regex_replace(value, std::regex("\\\\\\\\"), "\\");
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::set<Place> Places(const std::vector<std::string>& lines, const std::string& kind = "") {
+    std::set<Place> places;
+    for (const std::string& line : lines) {
+        if (!kind.empty() && Field(line, "kind") != kind) continue;
+        places.insert({kov::Folded(Field(line, "file")), Field(line, "member"), std::stoll(Field(line, "offset")),
+                       Field(line, "masked")});
+    }
+    return places;
+}
+
+void ExpectNoWholeNumber(const std::string& label, const std::string& text) {
+    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]{13,}"))) << label << " holds a run of 13 or more digits";
+}
+
+class VerifyTest : public kovtest::ProgramFixture {
+protected:
+    void SetUp() override {
+        manifest = config.Root() + "/planted.jsonl";
+        const auto built = kovtest::RunProgram("/usr/bin/env", {KOV_SAMPLE_DRIVE_BUILDER, "--manifest", manifest,
+                                                                drive.Root()});
+        ASSERT_EQ(built.exitStatus, 0) << built.err;
+        for (const Place& place : Places(Lines(manifest))) planted.insert(place);
+        ASSERT_FALSE(planted.empty());
+    }
+
+    // Runs the program and checks that nothing it wrote shows a whole number.
+    kovtest::ProgramResult RunChecked(const std::vector<std::string>& arguments) {
+        const auto result = Run(arguments, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+        ExpectNoWholeNumber("standard output", result.out);
+        ExpectNoWholeNumber("standard error", result.err);
+        if (drive.Exists("pos/KOV_PCI.LOG")) ExpectNoWholeNumber("the activity log", drive.Read("pos/KOV_PCI.LOG"));
+        return result;
+    }
+
+    std::set<Place> PlantedIn(const std::function<bool(const Place&)>& keep) const {
+        std::set<Place> kept;
+        for (const Place& place : planted)
+            if (keep(place)) kept.insert(place);
+        return kept;
+    }
+
+    std::string ReportPath(const std::string& name) const { return config.Root() + "/" + name; }
+
+    std::string manifest;
+    std::set<Place> planted;
+};
+
+// Files the sample drive holds where no job looks.
+bool OutsideJobPlaces(const Place& place) {
+    const std::string& file = std::get<0>(place);
+    return file == "c:\\pos\\deposits\\deposit.txt" || file == "c:\\rundir\\order1.que" ||
+           file == "c:\\report\\reorder.que";
+}
+const std::string kMemberJobsLeave = "pos/order1.que";
+
+TEST_F(VerifyTest, FindsEveryPlantedNumberBeforeTheRunAndOnlyWhatTheJobsCannotReachAfter) {
+    const auto before = RunChecked({"-VERIFY:" + ReportPath("before.jsonl")});
+    EXPECT_EQ(before.exitStatus, 3) << before.err;
+    const auto report = Lines(ReportPath("before.jsonl"));
+    for (const std::string& line : report) ExpectNoWholeNumber("the report", line);
+    const auto expected = PlantedIn([](const Place& p) { return !OutsideJobPlaces(p); });
+    EXPECT_EQ(Places(report, "find"), expected);
+    EXPECT_EQ(Field(report.back(), "clear_numbers"), std::to_string(expected.size()));
+    EXPECT_NE(before.out.find("Verify scan: " + std::to_string(expected.size()) + " clear card numbers"),
+              std::string::npos);
+    EXPECT_NE(drive.Read("pos/KOV_PCI.LOG").find("Verify Scan Complete: Clear Card Numbers: " +
+                                                  std::to_string(expected.size()) + " "),
+              std::string::npos);
+
+    ASSERT_EQ(RunChecked({"-AUTORUN"}).exitStatus, 0);
+
+    // A member kept in a folder of its archive is not one the jobs take.
+    const auto after = RunChecked({"-VERIFY:" + ReportPath("after.jsonl")});
+    EXPECT_EQ(after.exitStatus, 3);
+    EXPECT_EQ(Places(Lines(ReportPath("after.jsonl")), "find"),
+              PlantedIn([](const Place& p) { return std::get<1>(p) == kMemberJobsLeave; }));
+
+    std::filesystem::remove(drive.Host("ddrive/B0002.zip"));
+    const auto clean = RunChecked({"-VERIFY"});
+    EXPECT_EQ(clean.exitStatus, 0) << clean.out;
+    EXPECT_NE(clean.out.find("Verify scan: 0 clear card numbers"), std::string::npos) << clean.out;
+}
+
+TEST_F(VerifyTest, AfterTheAutomaticRunWhenAskedTogether) {
+    const auto result = RunChecked({"-AUTORUN", "-VERIFY"});
+    EXPECT_EQ(result.exitStatus, 3);
+    const auto lines = kovtest::ActivityLogLines(drive);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2].substr(0, 9), "ToTal Arc");
+    EXPECT_EQ(lines.back().rfind("Verify Scan Complete: Clear Card Numbers: ", 0), 0u) << lines.back();
+}
+
+TEST_F(VerifyTest, EveryFixedDriveWithAllDrives) {
+    const auto result = RunChecked({"-VERIFY:" + ReportPath("all.jsonl"), "-ALLDRIVES"});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_EQ(Places(Lines(ReportPath("all.jsonl")), "find"), planted);
+}
+
+// What cannot be read is listed, with the reason, and the scan goes on.
+TEST_F(VerifyTest, ListsWhatItCannotRead) {
+    const auto built = kovtest::RunProgram("/usr/bin/env", {KOV_SAMPLE_DRIVE_BUILDER, "--faults", drive.Root()});
+    ASSERT_EQ(built.exitStatus, 0) << built.err;
+    kovtest::FileLock held(drive.Host("bdrive/QU00000003.QUE"));
+    const auto result = RunChecked({"-VERIFY:" + ReportPath("faults.jsonl")});
+    EXPECT_EQ(result.exitStatus, 3);
+    for (const char* expected : {
+             "NOT SCANNED c:\\bdrive\\QU00000003.QUE: cannot be opened",
+             "NOT SCANNED c:\\ddrive\\B0003.zip: not a readable ZIP archive",
+             "NOT SCANNED c:\\ddrive\\B0004.zip: not a readable ZIP archive",
+             "NOT SCANNED c:\\ddrive\\B0005.zip, member order1.que: encrypted",
+             "NOT SCANNED c:\\ddrive\\B0006.zip, member order1.que: damaged",
+         })
+        EXPECT_NE(result.out.find(expected), std::string::npos) << expected;
+    int unreadable = 0;
+    for (const std::string& line : Lines(ReportPath("faults.jsonl"))) unreadable += Field(line, "kind") == "unreadable";
+    EXPECT_GE(unreadable, 5);
+    // The members of the damaged archive that can be read are still scanned.
+    EXPECT_NE(result.out.find("in c:\\ddrive\\B0006.zip, member charge1.que at byte"), std::string::npos);
+}
+
+TEST_F(VerifyTest, RefusesAReportFileThatExists) {
+    std::ofstream(ReportPath("taken.jsonl")) << "someone else's\n";
+    const auto result = RunChecked({"-VERIFY:" + ReportPath("taken.jsonl")});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find("exists already"), std::string::npos) << result.err;
+    EXPECT_EQ(Lines(ReportPath("taken.jsonl")), std::vector<std::string>{"someone else's"});
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/File.h"
+#include "platform/Platform.h"
+#include "verify/CardNumberFinder.h"
+
+namespace kov {
+
+// What a verification scan found, written as it is found: readable lines on
+// standard output and, when asked for, JSON Lines to a report file, one
+// object a line ("find", "unreadable", then one "summary"). A number is
+// only ever shown masked.
+class VerifyReport {
+public:
+    // machineReport may be null: no report file was asked for.
+    VerifyReport(Platform& platform, std::unique_ptr<File> machineReport);
+
+    // A file, or a member of an archive (member not empty), is about to be read.
+    void BeginItem(const std::string& file, const std::string& member);
+    void Find(const CardFind& find);
+    void Unreadable(const std::string& file, const std::string& member, const std::string& reason);
+    // Writes the summary to both reports and closes the report file.
+    void Finish();
+
+    // The activity log's line for the scan.
+    std::string LogLine() const;
+
+    int clearNumbers = 0;
+    int itemsWithFinds = 0;
+    int filesScanned = 0;
+    int membersScanned = 0;
+    int unreadable = 0;
+
+private:
+    void WriteReadable(const std::string& line);
+    void WriteMachine(const std::string& line);
+    void Flush();
+
+    Platform& platform_;
+    std::unique_ptr<File> machineReport_;
+    // Lines wait here and go out a block at a time: a drive full of card
+    // numbers makes millions of them.
+    std::string readable_;
+    std::string machine_;
+    std::string file_;
+    std::string member_;
+    bool itemHasFinds_ = false;
+};
+
+}  // namespace kov
