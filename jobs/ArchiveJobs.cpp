@@ -1,6 +1,6 @@
 #include "jobs/ArchiveJobs.h"
 
-#include <set>
+#include <map>
 #include <vector>
 
 #include "jobs/RefusalLines.h"
@@ -215,55 +215,88 @@ private:
         return true;
     }
 
-    // The names of the files this archive's members were written to. An
-    // archive that cannot be opened is reported, since whatever card data it
-    // holds stays in the clear.
-    std::set<std::string> ExtractMembers(const Candidate& archive) {
-        std::set<std::string> extracted;
+    // For each file this archive's members were written to (its name,
+    // folded), how many members of that name the archive holds. An archive
+    // that cannot be opened is reported, since whatever card data it holds
+    // stays in the clear.
+    std::map<std::string, int> ExtractMembers(const Candidate& archive) {
+        std::map<std::string, int> extracted;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
             log_.Append(StringFormat("ERROR Processing Archive %s\r\n", EscapedName(archive.path).c_str()));
             return extracted;
         }
         for (const std::string& name : MembersOf(pass_, archive)) {
-            const int index = zip_.FindMember(name);
-            if (index != -1 && zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize))
-                extracted.insert(Folded(name));
+            const std::vector<int> copies = zip_.FindMembers(name);
+            if (!copies.empty() && zip_.ExtractMember(copies.front(), kScratchFolder, kCopyBufferSize))
+                extracted[Folded(name)] = static_cast<int>(copies.size());
         }
         zip_.CloseArchive();
         return extracted;
     }
 
     // Only files this archive's extraction wrote go back into it: a file an
-    // earlier archive left behind (one that could not be deleted) is not its own.
-    void UpdateArchive(const Candidate& archive, const std::set<std::string>& extracted) {
-        const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
-        for (const std::string& name : FileNames(platform_.Find(std::string(kScratchFolder) + "\\*.*"))) {
-            if (!extracted.count(Folded(name))) continue;
-            const std::string path = std::string(kScratchFolder) + "\\" + name;
-            ++files;
-            log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
-            if (Process(path, archive.path + ", member " + name) != 0) {
-                log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
-                continue;
-            }
-            zip_.OpenArchive(archive.path);
-            if (!zip_.IsArchiveOpen()) {
-                log_.Append(StringFormat(pass_.openErrorLine, EscapedName(name).c_str(), EscapedName(blamed).c_str()));
-                continue;
-            }
-            const int index = zip_.FindMember(name);
-            if (index != -1) zip_.DeleteMember(index);
-            const bool added = zip_.AddFileAsMember(path, kDefaultCompression);
-            const bool written = zip_.CloseArchive();
-            if (zip_.ChangedMeanwhile())
-                log_.Append(StringFormat(kFileChangedLine, EscapedName(archive.name).c_str(),
-                                         EscapedName(archive.path).c_str()));
-            if (!added || !written) {
-                log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(name).c_str(),
-                                        EscapedName(blamed).c_str()));
+    // earlier archive left behind (one that could not be deleted) is not its
+    // own. A name the archive holds more than once is taken again, one copy
+    // after the other, for as long as each copy goes back.
+    void UpdateArchive(const Candidate& archive, const std::map<std::string, int>& extracted) {
+        for (std::string name : FileNames(platform_.Find(std::string(kScratchFolder) + "\\*.*"))) {
+            const auto found = extracted.find(Folded(name));
+            if (found == extracted.end()) continue;
+            const int copies = found->second;
+            for (int taken = 0; taken < copies; ++taken) {
+                if (taken > 0 && !ExtractCopy(archive, name, copies - taken)) break;
+                if (!UpdateMember(archive, name)) break;
             }
         }
+    }
+
+    // Processes the scratch file of that name and writes it back in place of
+    // its member. True when it went back.
+    bool UpdateMember(const Candidate& archive, const std::string& name) {
+        const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
+        const std::string path = std::string(kScratchFolder) + "\\" + name;
+        ++files;
+        log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
+        if (Process(path, archive.path + ", member " + name) != 0) {
+            log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
+            return false;
+        }
+        zip_.OpenArchive(archive.path);
+        if (!zip_.IsArchiveOpen()) {
+            log_.Append(StringFormat(pass_.openErrorLine, EscapedName(name).c_str(), EscapedName(blamed).c_str()));
+            return false;
+        }
+        const int index = zip_.FindMember(name);
+        if (index != -1) zip_.DeleteMember(index);
+        const bool added = zip_.AddFileAsMember(path, kDefaultCompression);
+        const bool written = zip_.CloseArchive();
+        if (zip_.ChangedMeanwhile())
+            log_.Append(StringFormat(kFileChangedLine, EscapedName(archive.name).c_str(),
+                                     EscapedName(archive.path).c_str()));
+        if (!added || !written) {
+            log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(name).c_str(),
+                                    EscapedName(blamed).c_str()));
+            return false;
+        }
+        return true;
+    }
+
+    // Unpacks the next copy of a name stored more than once in place of the
+    // scratch file of the copy before; name becomes its stored name. The
+    // copies not yet taken are the last ones of that name: a run removed the
+    // taken ones, a dry run leaves them in front.
+    bool ExtractCopy(const Candidate& archive, std::string& name, int notYetTaken) {
+        zip_.OpenArchive(archive.path);
+        const std::vector<int> copies = zip_.FindMembers(name);
+        const auto count = static_cast<int>(copies.size());
+        const int index = count >= notYetTaken ? copies[static_cast<std::size_t>(count - notYetTaken)] : -1;
+        const std::string stored = zip_.StoredName(index);
+        const bool extracted = index != -1 && platform_.DeleteFile(std::string(kScratchFolder) + "\\" + name) &&
+                               zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize);
+        zip_.CloseArchive();
+        if (extracted) name = stored;
+        return extracted;
     }
 
     int Process(const std::string& path, const std::string& member) {

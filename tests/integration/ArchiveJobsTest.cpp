@@ -240,22 +240,43 @@ TEST_F(ArchiveJobsTest, AFailedAddIsReportedAndTheArchiveKeepsItsMember) {
     EXPECT_EQ(MemberNames(Zip("bdrive/zback/RP1.zip")), (Lines{"svcrdit.lst"}));
 }
 
-TEST_F(ArchiveJobsTest, DuplicateMembersAreTakenOneARunAndNeverDamageTheArchive) {
-    MakeZip(drive.Host("ddrive/B1.zip"), {{"order1.que", kQueue}, {"order1.que", CardRecord("5500000000000004")}});
-    kov::ProcessDDriveJob(context);
-    auto first = Zip("ddrive/B1.zip");
-    ASSERT_EQ(MemberNames(first), (Lines{"order1.que", "PCITEMP/order1.que"}));
-    EXPECT_EQ(first.members[0].content, CardRecord("5500000000000004"));
-    const std::string afterFirst = drive.Read("ddrive/B1.zip");
-
-    ClearLog();
+// A name stored more than once, and a protected copy an earlier run left:
+// every copy is protected, and none takes another's place.
+TEST_F(ArchiveJobsTest, EveryCopyOfANameIsProtectedAndNoCopyIsLost) {
+    const std::vector<std::string> cards{"4111111111111111", "5500000000000004", "6011000990139424"};
+    MakeZip(drive.Host("ddrive/B1.zip"), {{"PCITEMP/order1.que", "an earlier protected copy"},
+                                          {"order1.que", CardRecord(cards[0])},
+                                          {"readme.txt", "read me"},
+                                          {"order1.que", CardRecord(cards[1])},
+                                          {"ORDER1.QUE", CardRecord(cards[2])}});
     kov::ProcessDDriveJob(context);
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
                               "Processing Archive c:\\ddrive\\B1.zip",
                               "Processing File order1.que",
-                              "ERROR Zip Failed on File: order1.que to c:\\ddrive",
-                              "DDrive Processing Complete Archives: 1 Files 1 ",
+                              "Processing File order1.que",
+                              "Processing File ORDER1.QUE",
+                              "DDrive Processing Complete Archives: 1 Files 3 ",
+                          }));
+    const auto b1 = Zip("ddrive/B1.zip");
+    ASSERT_EQ(MemberNames(b1), (Lines{"PCITEMP/order1.que", "readme.txt", "PCITEMP/2/order1.que",
+                                      "PCITEMP/3/order1.que", "PCITEMP/4/ORDER1.QUE"}));
+    EXPECT_EQ(b1.members[0].content, "an earlier protected copy");
+    EXPECT_EQ(b1.members[1].content, "read me");
+    for (std::size_t copy = 0; copy < cards.size(); ++copy) {
+        const ZipMember& member = b1.members[copy + 2];
+        EXPECT_EQ(KeyLetter(member), static_cast<char>('a' + copy)) << member.name;
+        EXPECT_EQ(member.content.find(cards[copy]), std::string::npos) << member.name;
+        EXPECT_EQ(member.content.size(), CardRecord(cards[copy]).size()) << member.name;
+    }
+
+    const std::string afterFirst = drive.Read("ddrive/B1.zip");
+    ClearLog();
+    kov::ProcessDDriveJob(context);
+    EXPECT_EQ(LogLines(), (Lines{
+                              "DDrive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\B1.zip",
+                              "DDrive Processing Complete Archives: 1 Files 0 ",
                           }));
     EXPECT_EQ(drive.Read("ddrive/B1.zip"), afterFirst);
 }
