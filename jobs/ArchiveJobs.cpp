@@ -1,6 +1,7 @@
 #include "jobs/ArchiveJobs.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "jobs/RefusalLines.h"
@@ -153,7 +154,18 @@ public:
                 continue;
             }
             if (!PrepareScratchFolder()) return false;
-            UpdateArchive(archive, ExtractMembers(archive));
+            // A name the archive holds more than once is taken again, a copy
+            // a round, for as long as each copy goes back.
+            Copies copies = ExtractMembers(archive);
+            for (int taken = 1; !copies.empty(); ++taken) {
+                const std::set<std::string> back = UpdateArchive(archive, copies);
+                Copies more;
+                for (const auto& [name, count] : copies)
+                    if (count > taken && back.count(name)) more[name] = count;
+                if (more.empty()) break;
+                if (!PrepareScratchFolder()) return false;
+                copies = ExtractCopies(archive, more, taken);
+            }
         }
         return true;
     }
@@ -215,12 +227,14 @@ private:
         return true;
     }
 
-    // For each file this archive's members were written to (its name,
-    // folded), how many members of that name the archive holds. An archive
-    // that cannot be opened is reported, since whatever card data it holds
-    // stays in the clear.
-    std::map<std::string, int> ExtractMembers(const Candidate& archive) {
-        std::map<std::string, int> extracted;
+    // For each file an archive's members were written to, its name folded
+    // and how many members of that name the archive holds.
+    using Copies = std::map<std::string, int>;
+
+    // An archive that cannot be opened is reported, since whatever card data
+    // it holds stays in the clear.
+    Copies ExtractMembers(const Candidate& archive) {
+        Copies extracted;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
             log_.Append(StringFormat("ERROR Processing Archive %s\r\n", EscapedName(archive.path).c_str()));
@@ -235,69 +249,73 @@ private:
         return extracted;
     }
 
-    // Only files this archive's extraction wrote go back into it: a file an
-    // earlier archive left behind (one that could not be deleted) is not its
-    // own. A name the archive holds more than once is taken again, one copy
-    // after the other, for as long as each copy goes back.
-    void UpdateArchive(const Candidate& archive, const std::map<std::string, int>& extracted) {
-        for (std::string name : FileNames(platform_.Find(std::string(kScratchFolder) + "\\*.*"))) {
-            const auto found = extracted.find(Folded(name));
-            if (found == extracted.end()) continue;
-            const int copies = found->second;
-            for (int taken = 0; taken < copies; ++taken) {
-                if (taken > 0 && !ExtractCopy(archive, name, copies - taken)) break;
-                if (!UpdateMember(archive, name)) break;
-            }
+    // The next copy of each name, after the first `taken`. The copies not yet
+    // taken are the last ones of their name: a run removed the taken ones, a
+    // dry run leaves them in front.
+    Copies ExtractCopies(const Candidate& archive, const Copies& wanted, int taken) {
+        Copies extracted;
+        zip_.OpenArchive(archive.path);
+        for (const auto& [name, count] : wanted) {
+            const std::vector<int> copies = zip_.FindMembers(name);
+            const auto held = static_cast<int>(copies.size());
+            const int notYetTaken = count - taken;
+            if (held >= notYetTaken &&
+                zip_.ExtractMember(copies[static_cast<std::size_t>(held - notYetTaken)], kScratchFolder, kCopyBufferSize))
+                extracted[name] = count;
         }
+        zip_.CloseArchive();
+        return extracted;
     }
 
-    // Processes the scratch file of that name and writes it back in place of
-    // its member. True when it went back.
-    bool UpdateMember(const Candidate& archive, const std::string& name) {
-        const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
-        const std::string path = std::string(kScratchFolder) + "\\" + name;
-        ++files;
-        log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
-        if (Process(path, archive.path + ", member " + name) != 0) {
-            log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
-            return false;
+    // Processes the files the extraction wrote, then writes every processed
+    // one back in place of its member in one rewrite of the archive. Only
+    // those files go back: a file an earlier archive left behind (one that
+    // could not be deleted) is not this archive's own. Returns the folded
+    // names of the files written back.
+    std::set<std::string> UpdateArchive(const Candidate& archive, const Copies& extracted) {
+        std::vector<std::string> processed;
+        for (const std::string& name : FileNames(platform_.Find(std::string(kScratchFolder) + "\\*.*"))) {
+            if (!extracted.count(Folded(name))) continue;
+            ++files;
+            log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
+            if (Process(ScratchPath(name), archive.path + ", member " + name) != 0) {
+                log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
+                continue;
+            }
+            processed.push_back(name);
         }
+        if (processed.empty()) return {};
+
+        const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
-            log_.Append(StringFormat(pass_.openErrorLine, EscapedName(name).c_str(), EscapedName(blamed).c_str()));
-            return false;
+            for (const std::string& name : processed)
+                log_.Append(StringFormat(pass_.openErrorLine, EscapedName(name).c_str(), EscapedName(blamed).c_str()));
+            return {};
         }
-        const int index = zip_.FindMember(name);
-        if (index != -1) zip_.DeleteMember(index);
-        const bool added = zip_.AddFileAsMember(path, kDefaultCompression);
-        const bool written = zip_.CloseArchive();
+        bool added = true;
+        for (const std::string& name : processed) {
+            const int index = zip_.FindMember(name);
+            if (index != -1) zip_.DeleteMember(index);
+            added = zip_.AddFileAsMember(ScratchPath(name), kDefaultCompression) && added;
+        }
+        const bool written = zip_.CloseArchive() && added;
         if (zip_.ChangedMeanwhile())
             log_.Append(StringFormat(kFileChangedLine, EscapedName(archive.name).c_str(),
                                      EscapedName(archive.path).c_str()));
-        if (!added || !written) {
-            log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(name).c_str(),
-                                    EscapedName(blamed).c_str()));
-            return false;
+        std::set<std::string> back;
+        for (const std::string& name : processed) {
+            if (written) {
+                back.insert(Folded(name));
+            } else {
+                log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(name).c_str(),
+                                        EscapedName(blamed).c_str()));
+            }
         }
-        return true;
+        return back;
     }
 
-    // Unpacks the next copy of a name stored more than once in place of the
-    // scratch file of the copy before; name becomes its stored name. The
-    // copies not yet taken are the last ones of that name: a run removed the
-    // taken ones, a dry run leaves them in front.
-    bool ExtractCopy(const Candidate& archive, std::string& name, int notYetTaken) {
-        zip_.OpenArchive(archive.path);
-        const std::vector<int> copies = zip_.FindMembers(name);
-        const auto count = static_cast<int>(copies.size());
-        const int index = count >= notYetTaken ? copies[static_cast<std::size_t>(count - notYetTaken)] : -1;
-        const std::string stored = zip_.StoredName(index);
-        const bool extracted = index != -1 && platform_.DeleteFile(std::string(kScratchFolder) + "\\" + name) &&
-                               zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize);
-        zip_.CloseArchive();
-        if (extracted) name = stored;
-        return extracted;
-    }
+    static std::string ScratchPath(const std::string& name) { return std::string(kScratchFolder) + "\\" + name; }
 
     int Process(const std::string& path, const std::string& member) {
         int changed = 0;
