@@ -342,21 +342,22 @@ TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
         "ERROR Processing Archive c:\\ddrive\\B0009.zip",
         "Processing Archive c:\\ddrive\\B0010.zip",
         "ERROR Processing Archive c:\\ddrive\\B0010.zip",
+        "Processing Archive c:\\ddrive\\B0011.zip",
         "Processing Archive C:\\ddrive\\rept-mo.zip",
         "Processing File cqedit.lst",
         "Processing File Deposit.lst",
         "ERROR Processing File Deposit.lst",
         "Processing Archive C:\\ddrive\\rept-sa.zip",
         "Processing File svcrdit.lst",
-        "DDrive Processing Complete Archives: 12 Files 13 ",
+        "DDrive Processing Complete Archives: 13 Files 13 ",
     };
     ASSERT_GE(lines.size(), expectedStart.size());
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(expectedStart.size())), expectedStart);
-    EXPECT_EQ(lines.back(), "ToTal Archives Processed 15\tTotal Files Processed 30");
+    EXPECT_EQ(lines.back(), "ToTal Archives Processed 16\tTotal Files Processed 30");
 
     const Snapshot after = Files();
     for (const char* same : {"ddrive/B0003.zip", "ddrive/B0004.zip", "ddrive/B0005.zip", "ddrive/B0009.zip",
-                             "ddrive/B0010.zip", "bdrive/QU00000003.QUE", "PCITEMP/~Deposit.lst"})
+                             "ddrive/B0010.zip", "ddrive/B0011.zip", "bdrive/QU00000003.QUE", "PCITEMP/~Deposit.lst"})
         EXPECT_TRUE(after.at(same) == before.at(same)) << same;
     struct stat readOnly {};
     ::stat(drive.Host("ddrive/B0009.zip").c_str(), &readOnly);
