@@ -9,6 +9,7 @@
 namespace kov {
 namespace {
 
+constexpr int kShortestNumber = 13;
 constexpr int kLongestNumber = 19;
 
 bool IsDigit(unsigned unit) { return unit >= '0' && unit <= '9'; }
@@ -122,7 +123,12 @@ private:
         while (sequenceDigits_ > kLongestNumber - 3) DecideFront();
     }
 
+    // Fewer digits than the shortest number hold no number at all.
     void EndSequence() {
+        if (sequenceDigits_ < kShortestNumber) {
+            sequence_.clear();
+            sequenceDigits_ = 0;
+        }
         while (!sequence_.empty()) DecideFront();
         separator_ = 0;
     }
