@@ -31,6 +31,12 @@ std::vector<std::string> SplitComponents(const std::string& rest) {
     return parts;
 }
 
+// The attributes a file's owner sets; the others (compressed, sparse...) are
+// the file system's.
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY |
+                                      FILE_ATTRIBUTE_OFFLINE;
+
 bool Has(const FileIdentity& entry, DWORD attribute) { return (entry.attributes & attribute) != 0; }
 
 bool IsLink(const FileIdentity& entry) { return Has(entry, FILE_ATTRIBUTE_REPARSE_POINT); }
@@ -277,14 +283,17 @@ bool Win32Platform::Replace(File& workCopyFile, File& originalFile) {
     if (!copy.IsOpen() || !IdentityOf(copy.Get(), copied) || !copied.SameFile(work.Opened()))
         throw FileError(FileError::Cause::Generic, work.Path(), "the work copy was replaced by another file");
     if (const unsigned long err = CopySecurity(original.Handle(), copy.Get())) throw FileErrorFromLastError(err, work.Path());
-    FILE_BASIC_INFO basic {};
-    basic.FileAttributes = target.attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT);
+    FILE_BASIC_INFO basic {};  // times of 0 stay as they are
+    basic.FileAttributes = target.attributes & kSettableAttributes;
     if (!::SetFileInformationByHandle(copy.Get(), FileBasicInfo, &basic, sizeof basic))
         throw FileErrorFromLastError(::GetLastError(), work.Path());
     copy.Reset();
 
     // Windows renames no file that is open without sharing: the original is
-    // closed first.
+    // closed first, its folders held so that none is swapped meanwhile.
+    const HeldPath folders = Walk(original.Path());
+    if (folders.reach != Reach::Reached || folders.host != original.HostPath())
+        throw FileError(FileError::Cause::Generic, original.Path(), "a folder on its path was replaced");
     original.Close();
     if (!::MoveFileExW(work.HostPath().c_str(), original.HostPath().c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
