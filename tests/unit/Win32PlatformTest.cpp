@@ -239,10 +239,20 @@ TEST(Win32Platform, DrivesAreTheMachinesOwnUnlessMapped) {
     const auto mapped = drive.Platform().Drives();
     ASSERT_EQ(mapped.size(), 1u);
     EXPECT_EQ(mapped[0].root, "C:\\");
+
+    // A drive letter of this session for a folder, as subst makes one, is
+    // listed with the others.
+    ASSERT_TRUE(::DefineDosDeviceW(0, L"Q:", kov::Utf16(drive.Root()).c_str()));
     const auto own = kov::Win32Platform().Drives();
-    const auto c = std::find_if(own.begin(), own.end(), [](const kov::DriveRoot& d) { return d.root == "C:\\"; });
-    ASSERT_NE(c, own.end());
-    EXPECT_EQ(c->type, kov::DriveType::Fixed);
+    ::DefineDosDeviceW(DDD_REMOVE_DEFINITION, L"Q:", nullptr);
+    const auto root = [&](const char* name) {
+        return std::find_if(own.begin(), own.end(), [&](const kov::DriveRoot& d) { return d.root == name; });
+    };
+    ASSERT_NE(root("C:\\"), own.end());
+    EXPECT_EQ(root("C:\\")->type, kov::DriveType::Fixed);
+    // Its type is the system's word: Windows gives the folder's drive's,
+    // Wine one of its own.
+    EXPECT_NE(root("Q:\\"), own.end());
 }
 
 TEST(Win32Platform, SettingsAreForSystemAndAdministratorsOnly) {
