@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/HostFiles.h"
 #include "platform/win32/Utf16.h"
@@ -266,6 +267,21 @@ TEST(Win32Platform, SettingsAreForSystemAndAdministratorsOnly) {
     EXPECT_TRUE(kovtest::IsPrivateFile(path));
     kovtest::LetEverybodyRead(path);
     EXPECT_THROW(kov::ReadPrivateFile(path), std::runtime_error);
+}
+
+TEST(Win32Platform, ASettingsPathThatIsAFolderIsNamedAsSuch) {
+    TempDrive drive;
+    drive.MakeFolder("settings.ini");
+    for (const auto& use : {std::function<void()>([&] { kov::ReadPrivateFile(drive.Host("settings.ini")); }),
+                            std::function<void()>([&] { kov::WritePrivateFile(drive.Host("settings.ini"), ""); })}) {
+        try {
+            use();
+            ADD_FAILURE() << "a folder was taken for the settings file";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("is a folder, not a settings file"), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 }  // namespace
