@@ -28,6 +28,8 @@ TEST_F(NativeDialogsFixture, ProgressClipPlaysWhileTheDialogsThreadIsBusy) {
         progress->ShowWindow(true);
         lines.Invalidate();
         lines.UpdateWindow();
+        EXPECT_TRUE(robot.IsShown(*progress));
+        EXPECT_TRUE(robot.IsOwnedBy(*progress, main));
         robot.Click(main, ui::IDCANCEL);
 
         const ui::Image before = robot.Capture(*progress, res::IDC_ANIMATE);
@@ -54,7 +56,10 @@ TEST_F(NativeDialogsFixture, ProgressClipPlaysWhileTheDialogsThreadIsBusy) {
     });
     main.On(ui::IDCANCEL, [&] {
         EXPECT_TRUE(ran) << "Cancel waited for the run";
-        if (progress) progress->DestroyWindow();
+        if (progress) {
+            EXPECT_FALSE(robot.IsShown(*progress)) << "hidden after the run";
+            progress->DestroyWindow();
+        }
         main.EndDialog(ui::IDCANCEL);
     });
     robot.WhenShown(res::IDD_CARDCLEAN_DIALOG, {Press(res::IDC_AUTO_RUN)});

@@ -401,4 +401,8 @@ bool Win32Robot::IsShown(const Dialog& dialog) const {
     return view && IsWindowVisible(view->Window());
 }
 
+bool Win32Robot::IsOwnedBy(const Dialog& owned, const Dialog& owner) const {
+    return GetWindow(ViewOf(owned).Window(), GW_OWNER) == ViewOf(owner).Window();
+}
+
 }  // namespace ui

@@ -82,6 +82,7 @@ public:
     std::vector<std::string> ShownLines(const Dialog& dialog, int listId) const;
     std::vector<int> ShownSelection(const Dialog& dialog, int listId) const;
     bool IsShown(const Dialog& dialog) const;
+    bool IsOwnedBy(const Dialog& owned, const Dialog& owner) const;
 
 private:
     using Clock = std::chrono::steady_clock;
