@@ -7,6 +7,7 @@
 #include "ui/win32/ClipWindow.h"
 #include "ui/win32/Win32DialogView.h"
 #include "ui/win32/WideText.h"
+#include "ui/win32/WindowsApi.h"
 
 namespace ui {
 

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "ui/Renderer.h"
-#include "ui/win32/WindowsApi.h"
+
+// The Win32 handle types, so that users of the renderer need no <windows.h>.
+struct HINSTANCE__;
+struct HWND__;
+struct tagMSG;
 
 namespace ui {
 
@@ -29,24 +33,24 @@ public:
     void RunModal(Dialog& dialog, DialogView& view) override;
     int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
 
-    HINSTANCE Instance() const { return instance_; }
+    HINSTANCE__* Instance() const { return instance_; }
     // Gives a message for one of the dialogs to that dialog's keyboard
     // handling; false when it is for none of them or the dialog left it.
-    bool RouteDialogMessage(MSG& message) const;
+    bool RouteDialogMessage(tagMSG& message) const;
 
     // The windows there are, in the order they were made.
     const std::vector<Win32DialogView*>& Views() const { return views_; }
     Win32DialogView* ViewOf(const Dialog& dialog) const;
-    Win32DialogView* ViewOfWindow(HWND window) const;
+    Win32DialogView* ViewOfWindow(HWND__* window) const;
     void Register(Win32DialogView* view);
     void Unregister(Win32DialogView* view);
 
 private:
     bool Start();
-    HWND TopWindow() const;
+    HWND__* TopWindow() const;
 
     enum class State { NotStarted, Running, Failed } state_ = State::NotStarted;
-    HINSTANCE instance_;
+    HINSTANCE__* instance_;
     bool shownAny_ = false;
     std::vector<Win32DialogView*> views_;
 };
