@@ -165,9 +165,12 @@ bool Win32Robot::HandleMessageBox() {
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&box));
-    if (!box) return false;
-    if (std::find(boxesSeen_.begin(), boxesSeen_.end(), box) != boxesSeen_.end()) return true;
-    boxesSeen_.push_back(box);
+    if (!box) {
+        handledBox_ = nullptr;
+        return false;
+    }
+    if (box == handledBox_) return true;  // closing
+    handledBox_ = box;
     const std::string caption = ToUtf8(WindowText(box));
     const std::string text = ToUtf8(WindowText(GetDlgItem(box, 0xFFFF)));
     if (boxChecks_.empty()) {

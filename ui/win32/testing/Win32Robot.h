@@ -108,7 +108,7 @@ private:
     bool ticking_ = false;
     std::map<int, std::vector<std::vector<Step>>> waiting_;
     std::vector<BoxCheck> boxChecks_;
-    std::vector<void*> boxesSeen_;
+    void* handledBox_ = nullptr;  // the message box last answered, until it has gone
     std::vector<Script> running_;
     std::vector<std::string> failures_;
 };
