@@ -73,7 +73,9 @@ TEST_F(DialogWindowsTest, EscapeAndTheCloseBoxCancelTheLogon) {
     ExpectNoFailures();
 }
 
-TEST_F(DialogWindowsTest, HelpShowsTheHelpTextAndEndsWithOk) {
+// OK ends it with OK; Escape with Cancel, although its Cancel button is
+// hidden.
+TEST_F(DialogWindowsTest, HelpShowsTheHelpTextAndEndsWithOkOrEscape) {
     CHelpMsgDlg help;
     robot.WhenShown(res::IDD_HELP_MSG, {
                                            IsTemplateSize(),
@@ -84,8 +86,10 @@ TEST_F(DialogWindowsTest, HelpShowsTheHelpTextAndEndsWithOk) {
                                            Screenshot("help"),
                                            Press(ui::IDOK),
                                        });
-
     EXPECT_EQ(help.DoModal(), ui::IDOK);
+
+    robot.WhenShown(res::IDD_HELP_MSG, {PressKey(Key::Escape)});
+    EXPECT_EQ(help.DoModal(), ui::IDCANCEL);
     ExpectNoFailures();
 }
 

@@ -190,9 +190,9 @@ bool Win32Robot::HandleMessageBox() {
 void Win32Robot::Tick() {
     if (ticking_) return;
     ticking_ = true;
-    const auto& views = renderer_.Views();
-    std::erase_if(running_, [&](const Script& script) {
-        return std::find(views.begin(), views.end(), script.view) == views.end();
+    std::erase_if(running_, [this](const Script& script) {
+        const Win32DialogView* view = renderer_.ViewOfWindow(static_cast<HWND>(script.window));
+        return view != script.view;
     });
     if (!HandleMessageBox()) {
         Win32DialogView* innermost = nullptr;
@@ -200,12 +200,13 @@ void Win32Robot::Tick() {
             if (view->InModalLoop()) innermost = view;
         if (innermost && innermost->PaintCount() > 0) {
             auto script = std::find_if(running_.begin(), running_.end(),
-                                       [&](const Script& s) { return s.view == innermost; });
+                                       [&](const Script& s) { return s.view == innermost && s.window == innermost->Window(); });
             if (script == running_.end()) {
                 const int id = innermost->Model().Template().id;
                 auto& queue = waiting_[id];
                 Script started;
                 started.view = innermost;
+                started.window = innermost->Window();
                 started.since = Clock::now();
                 if (!queue.empty()) {
                     started.steps = std::move(queue.front());

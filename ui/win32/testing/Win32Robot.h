@@ -87,7 +87,10 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     struct Script {
+        // A view made after another has gone may be at its address: the
+        // window tells them apart.
         const Win32DialogView* view = nullptr;
+        void* window = nullptr;
         std::vector<Step> steps;
         std::size_t next = 0;
         Clock::time_point since;
