@@ -1,16 +1,12 @@
 #include "ui/HostRenderer.h"
 
-#include "ui/headless/HeadlessRenderer.h"
+#include "ui/win32/Win32Renderer.h"
 
 namespace ui {
 
-// The native dialogs are not there yet: Windows shows no window, so -GUI
-// says so and ends, and the help goes to the console, as on a Linux machine
-// without a display.
-std::unique_ptr<Renderer> MakeHostRenderer() {
-    auto renderer = std::make_unique<HeadlessRenderer>();
-    renderer->SetCanShowWindows(false);
-    return renderer;
-}
+// The dialogs as native Win32 windows. Without a display (a service, a
+// scheduled run) CanShowWindows says so, and the program behaves as on a
+// Linux machine without one.
+std::unique_ptr<Renderer> MakeHostRenderer() { return std::make_unique<Win32Renderer>(); }
 
 }  // namespace ui
