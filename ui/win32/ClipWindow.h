@@ -9,7 +9,7 @@
 
 #include "ui/Animation.h"
 #include "ui/win32/DibPicture.h"
-#include "ui/win32/WindowsApi.h"
+#include "platform/win32/WindowsApi.h"
 
 namespace ui {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ui/Dialog.h"
-#include "ui/win32/WideText.h"
-#include "ui/win32/WindowsApi.h"
+#include "platform/win32/Utf16.h"
+#include "platform/win32/WindowsApi.h"
 
 namespace ui {
 namespace {
@@ -80,9 +80,9 @@ DialogTemplateMemory::DialogTemplateMemory(const Dialog& dialog, const wchar_t* 
     for (const int value : {0, 0, tmpl.width, tmpl.height}) AddWord(static_cast<std::uint16_t>(value));
     AddWord(0);  // no menu
     AddWord(0);  // the dialog class
-    AddText(ToWide(tmpl.caption));
+    AddText(kov::Utf16(tmpl.caption));
     AddWord(static_cast<std::uint16_t>(tmpl.fontPoints));
-    AddText(ToWide(tmpl.fontFace));
+    AddText(kov::Utf16(tmpl.fontFace));
 
     for (const Control* control : controls) {
         const ControlTemplate& c = control->Template();
@@ -102,7 +102,7 @@ DialogTemplateMemory::DialogTemplateMemory(const Dialog& dialog, const wchar_t* 
         // A password is never copied into the template; the window gets it
         // from its model.
         const bool secret = c.kind == ControlKind::Edit && (c.style & kPassword);
-        AddText(secret || c.kind == ControlKind::Icon ? std::wstring() : ToWide(control->GetWindowText()));
+        AddText(secret || c.kind == ControlKind::Icon ? std::wstring() : kov::Utf16(control->GetWindowText()));
         AddWord(0);  // no creation data
     }
 }

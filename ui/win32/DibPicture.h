@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/Image.h"
-#include "ui/win32/WindowsApi.h"
+#include "platform/win32/WindowsApi.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include "ui/win32/GdiSurface.h"
 
-#include "ui/win32/WideText.h"
+#include "platform/win32/Utf16.h"
 
 namespace ui {
 namespace {
@@ -47,7 +47,7 @@ Font GdiSurface::SelectFont(const Font& font) {
     if (font.height != 0 || !font.face.empty()) {
         made = CreateFontW(font.height, font.width, font.escapement, font.orientation, font.weight, font.italic,
                            font.underline, font.strikeOut, ANSI_CHARSET, OUT_STRING_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DRAFT_QUALITY, VARIABLE_PITCH, ToWide(font.face).c_str());
+                           DRAFT_QUALITY, VARIABLE_PITCH, kov::Utf16(font.face).c_str());
     }
     HGDIOBJ chosen = made ? made : windowFont_ ? windowFont_ : GetStockObject(DEFAULT_GUI_FONT);
     SelectObject(dc_, chosen);
@@ -63,7 +63,7 @@ void GdiSurface::SetBkColor(Color color) { ::SetBkColor(dc_, ToColorRef(color));
 void GdiSurface::SetTextColor(Color color) { ::SetTextColor(dc_, ToColorRef(color)); }
 
 void GdiSurface::TextOut(int x, int y, const std::string& text) {
-    const std::wstring wide = ToWide(text);
+    const std::wstring wide = kov::Utf16(text);
     TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/DrawingSurface.h"
-#include "ui/win32/WindowsApi.h"
+#include "platform/win32/WindowsApi.h"
 
 namespace ui {
 

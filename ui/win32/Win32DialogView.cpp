@@ -9,7 +9,7 @@
 #include "ui/win32/DialogTemplateMemory.h"
 #include "ui/win32/DibPicture.h"
 #include "ui/win32/GdiSurface.h"
-#include "ui/win32/WideText.h"
+#include "platform/win32/Utf16.h"
 #include "ui/win32/Win32Renderer.h"
 
 namespace ui {
@@ -111,7 +111,7 @@ void Win32DialogView::AddSystemMenuItems() {
     if (!menu) return;
     for (const SystemMenuItem& item : dialog_.SystemMenu()) {
         if (item.command == 0) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        else AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), ToWide(item.text).c_str());
+        else AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), kov::Utf16(item.text).c_str());
     }
 }
 
@@ -133,7 +133,7 @@ void Win32DialogView::Mirror(Widget& widget) {
     case ControlKind::Icon:
         break;
     default: {
-        std::wstring text = ToWide(model.GetWindowText());
+        std::wstring text = kov::Utf16(model.GetWindowText());
         std::wstring shownText = WindowText(window);
         if (shownText != text) {
             SetWindowTextW(window, text.c_str());
@@ -153,7 +153,7 @@ void Win32DialogView::Mirror(Widget& widget) {
 // narrower one (Wine's faces for MS Sans Serif), it gets the width it needs.
 void Win32DialogView::FitLabel(const Widget& widget) {
     const ControlTemplate& tmpl = widget.model->Template();
-    const std::wstring text = ToWide(widget.model->GetWindowText());
+    const std::wstring text = kov::Utf16(widget.model->GetWindowText());
     if (tmpl.rect.height >= 16 || text.find(L'\n') != std::wstring::npos) return;
     RECT area{};
     ::GetClientRect(widget.window, &area);
@@ -185,7 +185,7 @@ void Win32DialogView::MirrorList(Widget& widget, ListBox& list) {
     // both show the same order whatever the system's collation says.
     const auto insert = [&](int index) {
         SendMessageW(box, LB_INSERTSTRING, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(ToWide(list.GetText(index)).c_str()));
+                     reinterpret_cast<LPARAM>(kov::Utf16(list.GetText(index)).c_str()));
     };
     const ListBox::Change& change = list.LastChange();
     if (list.Revision() == widget.listRevision + 1 && change.kind != ListBox::Change::Reset) {
@@ -216,7 +216,7 @@ void Win32DialogView::MirrorList(Widget& widget, ListBox& list) {
 
 void Win32DialogView::TakeText(Widget& widget) {
     std::wstring shown = WindowText(widget.window);
-    std::string typed = ToUtf8(shown);
+    std::string typed = kov::Utf8(shown);
     takingInput_ = true;
     widget.model->SetWindowText(typed);
     takingInput_ = false;

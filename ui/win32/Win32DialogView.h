@@ -6,7 +6,7 @@
 
 #include "ui/Renderer.h"
 #include "ui/win32/ClipWindow.h"
-#include "ui/win32/WindowsApi.h"
+#include "platform/win32/WindowsApi.h"
 
 namespace ui {
 

@@ -6,8 +6,8 @@
 #include "ui/Dialog.h"
 #include "ui/win32/ClipWindow.h"
 #include "ui/win32/Win32DialogView.h"
-#include "ui/win32/WideText.h"
-#include "ui/win32/WindowsApi.h"
+#include "platform/win32/Utf16.h"
+#include "platform/win32/WindowsApi.h"
 
 namespace ui {
 
@@ -60,7 +60,7 @@ int Win32Renderer::MessageBox(const std::string& text, const std::string& captio
         return IDOK;
     }
     // The framework's box types carry the Win32 values.
-    MessageBoxW(TopWindow(), ToWide(text).c_str(), ToWide(caption).c_str(), type);
+    MessageBoxW(TopWindow(), kov::Utf16(text).c_str(), kov::Utf16(caption).c_str(), type);
     return IDOK;
 }
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 
 #include "ui/Dialog.h"
-#include "ui/win32/WideText.h"
+#include "platform/win32/Utf16.h"
 #include "ui/win32/Win32DialogView.h"
 #include "ui/win32/Win32Renderer.h"
-#include "ui/win32/WindowsApi.h"
+#include "platform/win32/WindowsApi.h"
 
 namespace ui {
 namespace {
@@ -171,8 +171,8 @@ bool Win32Robot::HandleMessageBox() {
     }
     if (box == handledBox_) return true;  // closing
     handledBox_ = box;
-    const std::string caption = ToUtf8(WindowText(box));
-    const std::string text = ToUtf8(WindowText(GetDlgItem(box, 0xFFFF)));
+    const std::string caption = kov::Utf8(WindowText(box));
+    const std::string text = kov::Utf8(WindowText(GetDlgItem(box, 0xFFFF)));
     if (boxChecks_.empty()) {
         Fail("a message box the test did not expect opened: " + caption + ": " + text, box);
         return true;
@@ -270,7 +270,7 @@ void Win32Robot::Click(const Dialog& dialog, int controlId) { ClickControl(ViewO
 
 void Win32Robot::Type(const Dialog& dialog, int controlId, const std::string& text) {
     Click(dialog, controlId);
-    for (const wchar_t c : ToWide(text)) {
+    for (const wchar_t c : kov::Utf16(text)) {
         INPUT inputs[2] = {};
         for (INPUT& input : inputs) {
             input.type = INPUT_KEYBOARD;
@@ -358,7 +358,7 @@ std::string Win32Robot::SystemMenuItem(const Dialog& dialog, int command) const 
     HMENU menu = GetSystemMenu(ViewOf(dialog).Window(), FALSE);
     wchar_t text[256] = {};
     if (!menu || GetMenuStringW(menu, static_cast<UINT>(command), text, 256, MF_BYCOMMAND) <= 0) return {};
-    return ToUtf8(text);
+    return kov::Utf8(text);
 }
 
 bool Win32Robot::MasksTyping(const Dialog& dialog, int editId) const {
@@ -367,7 +367,7 @@ bool Win32Robot::MasksTyping(const Dialog& dialog, int editId) const {
 }
 
 std::string Win32Robot::ShownText(const Dialog& dialog, int controlId) const {
-    return ToUtf8(WindowText(ViewOf(dialog).WindowOf(controlId)));
+    return kov::Utf8(WindowText(ViewOf(dialog).WindowOf(controlId)));
 }
 
 Win32Robot::Selection Win32Robot::SelectionOf(const Dialog& dialog, int listId) const {
@@ -386,7 +386,7 @@ std::vector<std::string> Win32Robot::ShownLines(const Dialog& dialog, int listId
                           L'\0');
         line.resize(static_cast<std::size_t>(
             SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()))));
-        lines.push_back(ToUtf8(line));
+        lines.push_back(kov::Utf8(line));
     }
     return lines;
 }
