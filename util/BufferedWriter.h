@@ -2,13 +2,17 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "platform/File.h"
+#include "util/IoBuffer.h"
 
 namespace kov {
 
-// Buffered output to an open file. Text lines are written with CR LF.
+// Buffered output to an open file that is written front to back and then
+// forced onto the disk. Text lines are written with CR LF. The buffer goes to
+// the file whole, so that writes start on page boundaries, and grows to
+// bufferSize as the output proves long; what has been written starts on its
+// way to the disk meanwhile, so that Finish has little left to wait for.
 class BufferedWriter {
 public:
     explicit BufferedWriter(File& file, std::size_t bufferSize = 1 << 20);
@@ -24,7 +28,7 @@ private:
     void Flush();
 
     File& file_;
-    std::vector<char> buffer_;
+    IoBuffer buffer_;
     std::size_t used_ = 0;
 };
 
