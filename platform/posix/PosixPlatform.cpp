@@ -172,17 +172,24 @@ std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
 std::vector<FindEntry> PosixPlatform::FindThroughLinks(const std::string& patternPath) {
     const auto cut = patternPath.find_last_of("\\/");
     if (cut == std::string::npos) return {};
-    const auto host = Resolve(patternPath.substr(0, cut + 1));
-    if (!host) return {};
-    const UniqueFd folder(::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string folderPath = patternPath.substr(0, cut + 1);
+    UniqueFd folder(::open(Literal(folderPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) {
+        const auto host = Resolve(folderPath);
+        if (!host) return {};
+        folder = UniqueFd(::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
     if (!folder.IsOpen()) return {};
     return Matching(folder.Get(), patternPath.substr(cut + 1));
 }
 
 std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
-    const auto host = Resolve(path);
     struct stat st {};
-    if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (::stat(Literal(path).c_str(), &st) != 0) {
+        const auto host = Resolve(path);
+        if (!host || ::stat(host->c_str(), &st) != 0) return std::nullopt;
+    }
+    if (!S_ISDIR(st.st_mode)) return std::nullopt;
     return FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
@@ -245,6 +252,10 @@ std::vector<DriveRoot> PosixPlatform::Drives() {
 }
 
 std::optional<std::string> PosixPlatform::Resolve(const std::string& path) const { return ResolveHostPath(drives_, path); }
+
+std::string PosixPlatform::Literal(const std::string& path) const {
+    return LiteralHostPath(drives_, path).value_or(std::string());
+}
 
 std::string PosixPlatform::HostPath(const std::string& path) const { return Resolve(path).value_or(std::string()); }
 
