@@ -68,7 +68,7 @@ TEST(BufferedReader, KeepsLinesWholeAcrossGrowingBuffers) {
 
 TEST(BufferedWriter, WritesPiecesOfEverySizeInOrder) {
     kovtest::TempDrive drive;
-    auto file = drive.Platform().CreateWrite("c:\w.bin");
+    auto file = drive.Platform().CreateWrite("c:\\w.bin");
     kov::BufferedWriter writer(*file);
     std::string expected;
     for (std::size_t size : {1u, 70000u, 3u, 200000u, 65536u, 131072u, 5u, 900000u, 2u}) {
