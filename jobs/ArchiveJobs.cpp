@@ -1,5 +1,6 @@
 #include "jobs/ArchiveJobs.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -153,7 +154,18 @@ public:
                 continue;
             }
             if (!PrepareScratchFolder()) return false;
-            UpdateArchive(archive, ExtractMembers(archive));
+            // A name the archive holds more than once is taken again, a copy
+            // a round, for as long as each copy goes back.
+            Copies copies = ExtractMembers(archive);
+            for (int taken = 1; !copies.empty(); ++taken) {
+                const std::set<std::string> back = UpdateArchive(archive, copies);
+                Copies more;
+                for (const auto& [name, count] : copies)
+                    if (count > taken && back.count(name)) more[name] = count;
+                if (more.empty()) break;
+                if (!PrepareScratchFolder()) return false;
+                copies = ExtractCopies(archive, more, taken);
+            }
         }
         return true;
     }
@@ -215,56 +227,95 @@ private:
         return true;
     }
 
-    // The names of the files this archive's members were written to. An
-    // archive that cannot be opened is reported, since whatever card data it
-    // holds stays in the clear.
-    std::set<std::string> ExtractMembers(const Candidate& archive) {
-        std::set<std::string> extracted;
+    // For each file an archive's members were written to, its name folded
+    // and how many members of that name the archive holds.
+    using Copies = std::map<std::string, int>;
+
+    // An archive that cannot be opened is reported, since whatever card data
+    // it holds stays in the clear.
+    Copies ExtractMembers(const Candidate& archive) {
+        Copies extracted;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
             log_.Append(StringFormat("ERROR Processing Archive %s\r\n", EscapedName(archive.path).c_str()));
             return extracted;
         }
         for (const std::string& name : MembersOf(pass_, archive)) {
-            const int index = zip_.FindMember(name);
-            if (index != -1 && zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize))
-                extracted.insert(Folded(name));
+            const std::vector<int> copies = zip_.FindMembers(name);
+            if (!copies.empty() && zip_.ExtractMember(copies.front(), kScratchFolder, kCopyBufferSize))
+                extracted[Folded(name)] = static_cast<int>(copies.size());
         }
         zip_.CloseArchive();
         return extracted;
     }
 
-    // Only files this archive's extraction wrote go back into it: a file an
-    // earlier archive left behind (one that could not be deleted) is not its own.
-    void UpdateArchive(const Candidate& archive, const std::set<std::string>& extracted) {
-        const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
+    // The next copy of each name, after the first `taken`. The copies not yet
+    // taken are the last ones of their name: a run removed the taken ones, a
+    // dry run leaves them in front.
+    Copies ExtractCopies(const Candidate& archive, const Copies& wanted, int taken) {
+        Copies extracted;
+        zip_.OpenArchive(archive.path);
+        for (const auto& [name, count] : wanted) {
+            const std::vector<int> copies = zip_.FindMembers(name);
+            const auto held = static_cast<int>(copies.size());
+            const int notYetTaken = count - taken;
+            if (held >= notYetTaken &&
+                zip_.ExtractMember(copies[static_cast<std::size_t>(held - notYetTaken)], kScratchFolder, kCopyBufferSize))
+                extracted[name] = count;
+        }
+        zip_.CloseArchive();
+        return extracted;
+    }
+
+    // Processes the files the extraction wrote, then writes every processed
+    // one back in place of its member in one rewrite of the archive. Only
+    // those files go back: a file an earlier archive left behind (one that
+    // could not be deleted) is not this archive's own. Returns the folded
+    // names of the files written back.
+    std::set<std::string> UpdateArchive(const Candidate& archive, const Copies& extracted) {
+        std::vector<std::string> processed;
         for (const std::string& name : FileNames(platform_.Find(std::string(kScratchFolder) + "\\*.*"))) {
             if (!extracted.count(Folded(name))) continue;
-            const std::string path = std::string(kScratchFolder) + "\\" + name;
             ++files;
             log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
-            if (Process(path, archive.path + ", member " + name) != 0) {
+            if (Process(ScratchPath(name), archive.path + ", member " + name) != 0) {
                 log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
                 continue;
             }
-            zip_.OpenArchive(archive.path);
-            if (!zip_.IsArchiveOpen()) {
+            processed.push_back(name);
+        }
+        if (processed.empty()) return {};
+
+        const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
+        zip_.OpenArchive(archive.path);
+        if (!zip_.IsArchiveOpen()) {
+            for (const std::string& name : processed)
                 log_.Append(StringFormat(pass_.openErrorLine, EscapedName(name).c_str(), EscapedName(blamed).c_str()));
-                continue;
-            }
+            return {};
+        }
+        bool added = true;
+        for (const std::string& name : processed) {
             const int index = zip_.FindMember(name);
             if (index != -1) zip_.DeleteMember(index);
-            const bool added = zip_.AddFileAsMember(path, kDefaultCompression);
-            const bool written = zip_.CloseArchive();
-            if (zip_.ChangedMeanwhile())
-                log_.Append(StringFormat(kFileChangedLine, EscapedName(archive.name).c_str(),
-                                         EscapedName(archive.path).c_str()));
-            if (!added || !written) {
+            added = zip_.AddFileAsMember(ScratchPath(name), kDefaultCompression) && added;
+        }
+        const bool written = zip_.CloseArchive() && added;
+        if (zip_.ChangedMeanwhile())
+            log_.Append(StringFormat(kFileChangedLine, EscapedName(archive.name).c_str(),
+                                     EscapedName(archive.path).c_str()));
+        std::set<std::string> back;
+        for (const std::string& name : processed) {
+            if (written) {
+                back.insert(Folded(name));
+            } else {
                 log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(name).c_str(),
                                         EscapedName(blamed).c_str()));
             }
         }
+        return back;
     }
+
+    static std::string ScratchPath(const std::string& name) { return std::string(kScratchFolder) + "\\" + name; }
 
     int Process(const std::string& path, const std::string& member) {
         int changed = 0;

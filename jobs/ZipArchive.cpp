@@ -46,6 +46,17 @@ zip_uint32_t ExternalAttributes(bool readOnly) {
 
 }  // namespace
 
+std::string ZipArchive::FreeMemberName(const std::string& name) {
+    if (FindMember(name) == -1) return name;
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    const std::string file = name.substr(folder.size());
+    for (int copy = 2;; ++copy) {
+        const std::string numbered = folder + std::to_string(copy) + "/" + file;
+        if (FindMember(numbered) == -1) return numbered;
+    }
+}
+
 ZipArchive::ZipArchive(Platform& platform) : platform_(platform) {}
 
 ZipArchive::~ZipArchive() {
@@ -78,21 +89,31 @@ void ZipArchive::OpenArchive(const std::string& path) {
     updateFailed_ = false;
 }
 
-int ZipArchive::FindMember(const std::string& name) {
-    if (!archive_) return -1;
+std::string ZipArchive::StoredName(int index) {
+    const char* stored = archive_ && index >= 0 ? zip_get_name(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW) : nullptr;
+    return stored ? stored : "";
+}
+
+std::vector<int> ZipArchive::FindMembers(const std::string& name) {
+    std::vector<int> found;
+    if (!archive_) return found;
     const std::string wanted = WithBackslashes(name);
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (stored && EqualsIgnoreCase(WithBackslashes(stored), wanted)) return static_cast<int>(i);
+        if (stored && EqualsIgnoreCase(WithBackslashes(stored), wanted)) found.push_back(static_cast<int>(i));
     }
-    return -1;
+    return found;
+}
+
+int ZipArchive::FindMember(const std::string& name) {
+    const std::vector<int> found = FindMembers(name);
+    return found.empty() ? -1 : found.front();
 }
 
 bool ZipArchive::ExtractMember(int index, const std::string& folder, int bufferSize) {
-    if (!archive_ || index < 0) return false;
-    const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
-    if (!stored || !IsPlainFileName(stored)) return false;
+    const std::string stored = StoredName(index);
+    if (!IsPlainFileName(stored)) return false;
     zip_file_t* member = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
     if (!member) return false;
 
@@ -133,7 +154,7 @@ bool ZipArchive::AddFileAsMember(const std::string& path, int level) {
         updateFailed_ = true;
         return false;
     }
-    const zip_int64_t added = zip_file_add(archive_, MemberNameOf(path).c_str(), source, ZIP_FL_ENC_GUESS);
+    const zip_int64_t added = zip_file_add(archive_, FreeMemberName(MemberNameOf(path)).c_str(), source, ZIP_FL_ENC_GUESS);
     if (added < 0) {
         zip_source_free(source);
         updateFailed_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -30,6 +31,11 @@ public:
     // The first member, in directory order, whose whole stored name equals
     // name ignoring case, '/' read as '\'; -1 when there is none.
     int FindMember(const std::string& name);
+    // Every member FindMember could have found, in directory order: an
+    // archive may hold a name more than once.
+    std::vector<int> FindMembers(const std::string& name);
+    // The member's name as stored; empty for no member.
+    std::string StoredName(int index);
     // Writes the member's content to folder\<stored name>, replacing a file of
     // that name. A member that cannot be read whole (encrypted, damaged, disk
     // full) leaves no file behind.
@@ -37,7 +43,10 @@ public:
     bool DeleteMember(int index);
     // Appends the file, deflated at level (-1: the default), as the member
     // named by its path without the drive (c:\PCITEMP\a.que -> PCITEMP/a.que),
-    // with its last-write time. The file is held and read when the archive
+    // with its last-write time. When the archive already holds that name (the
+    // protected copy of an earlier run, or of another copy of a name stored
+    // twice), the new member goes into the first free numbered folder beside
+    // it (PCITEMP/2/a.que, PCITEMP/3/a.que...), so no copy is lost. The file is held and read when the archive
     // closes, a piece at a time. On FALSE the whole pending update is dropped
     // when the archive closes, so a member deleted before stays in place.
     bool AddFileAsMember(const std::string& path, int level);
@@ -49,6 +58,8 @@ public:
     bool ChangedMeanwhile() const { return changedMeanwhile_; }
 
 private:
+    std::string FreeMemberName(const std::string& name);
+
     Platform& platform_;
     zip* archive_ = nullptr;
     bool updateFailed_ = false;

@@ -52,13 +52,17 @@ void VerifyReport::Find(const CardFind& find) {
     if (!itemHasFinds_) ++itemsWithFinds;
     itemHasFinds_ = true;
     const std::string offset = std::to_string(find.offset);
-    WriteReadable("CLEAR CARD NUMBER " + find.number.masked + " (" + find.number.brand + ") in " +
-                          Where(file_, member_) + " at byte " + offset +
-                          (find.encoding == TextEncoding::Utf16LE ? " (UTF-16LE text)" : "") + "\n");
-    WriteMachine("{\"kind\":\"find\",\"file\":" + JsonString(file_) + ",\"member\":" + JsonString(member_) +
-                 ",\"offset\":" + offset + ",\"encoding\":\"" + EncodingName(find.encoding) +
-                 "\",\"brand\":" + JsonString(find.number.brand) + ",\"masked\":" + JsonString(find.number.masked) +
-                 "}\n");
+    readable_.append("CLEAR CARD NUMBER ").append(find.number.masked).append(" (").append(find.number.brand);
+    readable_.append(") in ").append(file_);
+    if (!member_.empty()) readable_.append(", member ").append(member_);
+    readable_.append(" at byte ").append(offset);
+    if (find.encoding == TextEncoding::Utf16LE) readable_.append(" (UTF-16LE text)");
+    WriteReadable("\n");
+    if (machineReport_)
+        WriteMachine("{\"kind\":\"find\",\"file\":" + JsonString(file_) + ",\"member\":" + JsonString(member_) +
+                     ",\"offset\":" + offset + ",\"encoding\":\"" + EncodingName(find.encoding) +
+                     "\",\"brand\":" + JsonString(find.number.brand) + ",\"masked\":" +
+                     JsonString(find.number.masked) + "}\n");
 }
 
 void VerifyReport::Unreadable(const std::string& file, const std::string& member, const std::string& reason) {

@@ -337,25 +337,27 @@ TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
         "Processing File order1.que",
         "Processing Archive c:\\ddrive\\B0008.zip",
         "Processing File order1.que",
+        "Processing File order1.que",
         "Processing Archive c:\\ddrive\\B0009.zip",
         "ERROR Processing Archive c:\\ddrive\\B0009.zip",
         "Processing Archive c:\\ddrive\\B0010.zip",
         "ERROR Processing Archive c:\\ddrive\\B0010.zip",
+        "Processing Archive c:\\ddrive\\B0011.zip",
         "Processing Archive C:\\ddrive\\rept-mo.zip",
         "Processing File cqedit.lst",
         "Processing File Deposit.lst",
         "ERROR Processing File Deposit.lst",
         "Processing Archive C:\\ddrive\\rept-sa.zip",
         "Processing File svcrdit.lst",
-        "DDrive Processing Complete Archives: 12 Files 12 ",
+        "DDrive Processing Complete Archives: 13 Files 13 ",
     };
     ASSERT_GE(lines.size(), expectedStart.size());
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(expectedStart.size())), expectedStart);
-    EXPECT_EQ(lines.back(), "ToTal Archives Processed 15\tTotal Files Processed 29");
+    EXPECT_EQ(lines.back(), "ToTal Archives Processed 16\tTotal Files Processed 30");
 
     const Snapshot after = Files();
     for (const char* same : {"ddrive/B0003.zip", "ddrive/B0004.zip", "ddrive/B0005.zip", "ddrive/B0009.zip",
-                             "ddrive/B0010.zip", "bdrive/QU00000003.QUE", "PCITEMP/~Deposit.lst"})
+                             "ddrive/B0010.zip", "ddrive/B0011.zip", "bdrive/QU00000003.QUE", "PCITEMP/~Deposit.lst"})
         EXPECT_TRUE(after.at(same) == before.at(same)) << same;
     struct stat readOnly {};
     ::stat(drive.Host("ddrive/B0009.zip").c_str(), &readOnly);
@@ -369,14 +371,13 @@ TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
 
     ExpectArchive("ddrive/B0007.zip", b7, {"charge1.que", "charge1u.que", "order1.que"}, ExpectStamped);
 
-    // Of two members of the same name the first is taken; the second waits
-    // for the next run.
+    // Both members of the same name are protected; the second goes beside the first.
     const auto b8after = kovtest::ReadZip(drive.Host("ddrive/B0008.zip"));
     ASSERT_TRUE(b8after.ok) << b8after.error;
     EXPECT_EQ(kovtest::UnzipTestFailure(drive.Host("ddrive/B0008.zip")), "");
-    ASSERT_EQ(MemberNames(b8after), (Lines{"order1.que", "PCITEMP/order1.que"}));
-    EXPECT_TRUE(b8after.members[0].content == b8.members[1].content);
-    ExpectStamped(b8.members[0].content, b8after.members[1].content);
+    ASSERT_EQ(MemberNames(b8after), (Lines{"PCITEMP/order1.que", "PCITEMP/2/order1.que"}));
+    ExpectStamped(b8.members[0].content, b8after.members[0].content);
+    ExpectStamped(b8.members[1].content, b8after.members[1].content);
 
     // A list file that could not be processed stays in its place.
     ExpectArchive("ddrive/rept-mo.zip", mo, {"cqedit.lst"}, [](const std::string& original, const std::string& after) {

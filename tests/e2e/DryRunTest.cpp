@@ -52,8 +52,10 @@ protected:
     }
 };
 
+// The drive with its faults too: an archive holding a name twice gets both
+// copies taken in the dry run as in the real one.
 TEST_F(DryRunTest, ChangesNothingAndPrintsTheLogLinesOfTheRealRun) {
-    const auto built = kovtest::RunProgram("/usr/bin/env", {KOV_SAMPLE_DRIVE_BUILDER, drive.Root()});
+    const auto built = kovtest::RunProgram("/usr/bin/env", {KOV_SAMPLE_DRIVE_BUILDER, "--faults", drive.Root()});
     ASSERT_EQ(built.exitStatus, 0) << built.err;
     const auto before = Listing();
 

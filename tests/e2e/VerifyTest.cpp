@@ -87,7 +87,6 @@ bool OutsideJobPlaces(const Place& place) {
     return file == "c:\\pos\\deposits\\deposit.txt" || file == "c:\\rundir\\order1.que" ||
            file == "c:\\report\\reorder.que";
 }
-const std::string kMemberJobsLeave = "pos/order1.que";
 
 TEST_F(VerifyTest, FindsEveryPlantedNumberBeforeTheRunAndOnlyWhatTheJobsCannotReachAfter) {
     const auto before = RunChecked({"-VERIFY:" + ReportPath("before.jsonl")});
@@ -105,21 +104,15 @@ TEST_F(VerifyTest, FindsEveryPlantedNumberBeforeTheRunAndOnlyWhatTheJobsCannotRe
 
     ASSERT_EQ(RunChecked({"-AUTORUN"}).exitStatus, 0);
 
-    // A member kept in a folder of its archive is not one the jobs take.
     const auto after = RunChecked({"-VERIFY:" + ReportPath("after.jsonl")});
-    EXPECT_EQ(after.exitStatus, 3);
-    EXPECT_EQ(Places(Lines(ReportPath("after.jsonl")), "find"),
-              PlantedIn([](const Place& p) { return std::get<1>(p) == kMemberJobsLeave; }));
-
-    std::filesystem::remove(drive.Host("ddrive/B0002.zip"));
-    const auto clean = RunChecked({"-VERIFY"});
-    EXPECT_EQ(clean.exitStatus, 0) << clean.out;
-    EXPECT_NE(clean.out.find("Verify scan: 0 clear card numbers"), std::string::npos) << clean.out;
+    EXPECT_EQ(after.exitStatus, 0) << after.out;
+    EXPECT_EQ(Places(Lines(ReportPath("after.jsonl")), "find"), std::set<Place>{});
+    EXPECT_NE(after.out.find("Verify scan: 0 clear card numbers"), std::string::npos) << after.out;
 }
 
 TEST_F(VerifyTest, AfterTheAutomaticRunWhenAskedTogether) {
     const auto result = RunChecked({"-AUTORUN", "-VERIFY"});
-    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_EQ(result.exitStatus, 0);
     const auto lines = kovtest::ActivityLogLines(drive);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 2].substr(0, 9), "ToTal Arc");
@@ -150,8 +143,10 @@ TEST_F(VerifyTest, ListsWhatItCannotRead) {
     int unreadable = 0;
     for (const std::string& line : Lines(ReportPath("faults.jsonl"))) unreadable += Field(line, "kind") == "unreadable";
     EXPECT_GE(unreadable, 5);
-    // The members of the damaged archive that can be read are still scanned.
+    // The members of the damaged archive that can be read are still scanned,
+    // and so is a member that no job takes.
     EXPECT_NE(result.out.find("in c:\\ddrive\\B0006.zip, member charge1.que at byte"), std::string::npos);
+    EXPECT_NE(result.out.find("in c:\\ddrive\\B0011.zip, member pos/order1.que at byte"), std::string::npos);
 }
 
 TEST_F(VerifyTest, RefusesAReportFileThatExists) {

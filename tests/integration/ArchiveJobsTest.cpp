@@ -69,6 +69,12 @@ TEST_F(ArchiveJobsTest, BArchiveMembersComeBackProtectedUnderPcitempAndASecondRu
     EXPECT_EQ(counters.archives, 3);
     EXPECT_EQ(counters.files, 3);
     EXPECT_TRUE(std::filesystem::is_empty(drive.Host("PCITEMP")));
+    // Each archive is rewritten once, whatever the number of its members.
+    std::vector<std::string> rewritten;
+    for (const auto& event : platform.Events())
+        if (event.kind == kovtest::FaultyPlatform::Event::Replace && event.target.find("PCITEMP") == std::string::npos)
+            rewritten.push_back(event.target);
+    EXPECT_EQ(rewritten, (Lines{"c:\\ddrive\\B0001.zip", "c:\\ddrive\\b0002.ZIP"}));
 
     auto b1 = Zip("ddrive/B0001.zip");
     ASSERT_EQ(MemberNames(b1), (Lines{"readme.txt", "PCITEMP/charge1.que", "PCITEMP/order1.que"}));
@@ -213,9 +219,14 @@ TEST_F(ArchiveJobsTest, FailuresOfTheUpdateStageAreReportedAndKeepTheMember) {
     EXPECT_EQ(MemberNames(Zip("ddrive/rept-we.zip")), (Lines{"cqedit.lst", "PCITEMP/Deposit.lst"}));
 }
 
-TEST_F(ArchiveJobsTest, AFailedAddIsReportedAndTheArchiveKeepsItsMember) {
+// The archive is rewritten once for all its members: a member that cannot
+// be added keeps the others from going back too, each is reported, and the
+// archive stays as it was.
+TEST_F(ArchiveJobsTest, AFailedAddIsReportedForEveryMemberAndTheArchiveStaysAsItWas) {
     MakeZip(drive.Host("ddrive/B1.zip"), {{"order1.que", kQueue}, {"charge1.que", kQueue}});
     MakeZip(drive.Host("bdrive/zback/RP1.zip"), {{"svcrdit.lst", kList}});
+    const std::string b1Before = drive.Read("ddrive/B1.zip");
+    const std::string rp1Before = drive.Read("bdrive/zback/RP1.zip");
     // The processor reads the scratch file once; the add is the second read.
     platform.FailOpenReadsAfter("PCITEMP\\order1.que", 1);
     kov::ProcessDDriveJob(context);
@@ -226,6 +237,7 @@ TEST_F(ArchiveJobsTest, AFailedAddIsReportedAndTheArchiveKeepsItsMember) {
                               "Processing Archive c:\\ddrive\\B1.zip",
                               "Processing File charge1.que",
                               "Processing File order1.que",
+                              "ERROR Zip Failed on File: charge1.que to c:\\ddrive",
                               "ERROR Zip Failed on File: order1.que to c:\\ddrive",
                               "DDrive Processing Complete Archives: 1 Files 2 ",
                               "ZBack Processing Start: ",
@@ -234,28 +246,47 @@ TEST_F(ArchiveJobsTest, AFailedAddIsReportedAndTheArchiveKeepsItsMember) {
                               "ERROR Zip Failed on File: svcrdit.lst to c:\\bdrive\\zback\\RP1.zip",
                               "ZBack Processing Complete: Archives: 1 Files: 1",
                           }));
-    auto b1 = Zip("ddrive/B1.zip");
-    ASSERT_EQ(MemberNames(b1), (Lines{"order1.que", "PCITEMP/charge1.que"}));
-    EXPECT_EQ(b1.members[0].content, kQueue);
-    EXPECT_EQ(MemberNames(Zip("bdrive/zback/RP1.zip")), (Lines{"svcrdit.lst"}));
+    EXPECT_EQ(drive.Read("ddrive/B1.zip"), b1Before);
+    EXPECT_EQ(drive.Read("bdrive/zback/RP1.zip"), rp1Before);
 }
 
-TEST_F(ArchiveJobsTest, DuplicateMembersAreTakenOneARunAndNeverDamageTheArchive) {
-    MakeZip(drive.Host("ddrive/B1.zip"), {{"order1.que", kQueue}, {"order1.que", CardRecord("5500000000000004")}});
-    kov::ProcessDDriveJob(context);
-    auto first = Zip("ddrive/B1.zip");
-    ASSERT_EQ(MemberNames(first), (Lines{"order1.que", "PCITEMP/order1.que"}));
-    EXPECT_EQ(first.members[0].content, CardRecord("5500000000000004"));
-    const std::string afterFirst = drive.Read("ddrive/B1.zip");
-
-    ClearLog();
+// A name stored more than once, and a protected copy an earlier run left:
+// every copy is protected, and none takes another's place.
+TEST_F(ArchiveJobsTest, EveryCopyOfANameIsProtectedAndNoCopyIsLost) {
+    const std::vector<std::string> cards{"4111111111111111", "5500000000000004", "6011000990139424"};
+    MakeZip(drive.Host("ddrive/B1.zip"), {{"PCITEMP/order1.que", "an earlier protected copy"},
+                                          {"order1.que", CardRecord(cards[0])},
+                                          {"readme.txt", "read me"},
+                                          {"order1.que", CardRecord(cards[1])},
+                                          {"ORDER1.QUE", CardRecord(cards[2])}});
     kov::ProcessDDriveJob(context);
     EXPECT_EQ(LogLines(), (Lines{
                               "DDrive Processing Start: ",
                               "Processing Archive c:\\ddrive\\B1.zip",
                               "Processing File order1.que",
-                              "ERROR Zip Failed on File: order1.que to c:\\ddrive",
-                              "DDrive Processing Complete Archives: 1 Files 1 ",
+                              "Processing File order1.que",
+                              "Processing File ORDER1.QUE",
+                              "DDrive Processing Complete Archives: 1 Files 3 ",
+                          }));
+    const auto b1 = Zip("ddrive/B1.zip");
+    ASSERT_EQ(MemberNames(b1), (Lines{"PCITEMP/order1.que", "readme.txt", "PCITEMP/2/order1.que",
+                                      "PCITEMP/3/order1.que", "PCITEMP/4/ORDER1.QUE"}));
+    EXPECT_EQ(b1.members[0].content, "an earlier protected copy");
+    EXPECT_EQ(b1.members[1].content, "read me");
+    for (std::size_t copy = 0; copy < cards.size(); ++copy) {
+        const ZipMember& member = b1.members[copy + 2];
+        EXPECT_EQ(KeyLetter(member), static_cast<char>('a' + copy)) << member.name;
+        EXPECT_EQ(member.content.find(cards[copy]), std::string::npos) << member.name;
+        EXPECT_EQ(member.content.size(), CardRecord(cards[copy]).size()) << member.name;
+    }
+
+    const std::string afterFirst = drive.Read("ddrive/B1.zip");
+    ClearLog();
+    kov::ProcessDDriveJob(context);
+    EXPECT_EQ(LogLines(), (Lines{
+                              "DDrive Processing Start: ",
+                              "Processing Archive c:\\ddrive\\B1.zip",
+                              "DDrive Processing Complete Archives: 1 Files 0 ",
                           }));
     EXPECT_EQ(drive.Read("ddrive/B1.zip"), afterFirst);
 }
