@@ -3,20 +3,28 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/posix/HostPathResolver.h"
+#include <optional>
+
+#include "util/NameCompare.h"
 
 namespace kov {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+// Looking for a name in another case reads the whole folder, so it compares
+// the entries where they lie and copies only a match.
 std::string NameIn(int folderFd, const std::string& name) {
     struct stat st {};
     if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
-    std::vector<std::string> names;
-    for (const FolderEntry& entry : ListFolder(folderFd)) names.push_back(entry.name);
-    return MatchIgnoringCase(names, name).value_or(name);
+    std::optional<std::string> best;
+    ForEachEntry(folderFd, [&](std::string_view entry, unsigned char) {
+        if (entry.size() == name.size() && EqualsIgnoreCase(entry, name) && (!best || LessIgnoreCase(entry, *best)))
+            best = std::string(entry);
+    });
+    return best.value_or(name);
 }
 
 Reach WhyNotOpened(int folderFd, const std::string& name) {
@@ -58,19 +66,23 @@ UniqueFd OpenFolder(int rootFd, const std::vector<std::string>& components, Reac
     return folder;
 }
 
-std::vector<FolderEntry> ListFolder(int folderFd) {
-    std::vector<FolderEntry> entries;
+void ForEachEntry(int folderFd, const std::function<void(std::string_view name, unsigned char type)>& visit) {
     // A description of its own, so the listing moves no position that the
     // folder's descriptor shares.
     const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0) return entries;
+    if (listFd < 0) return;
     DIR* dir = ::fdopendir(listFd);
     if (!dir) {
         ::close(listFd);
-        return entries;
+        return;
     }
-    while (const dirent* entry = ::readdir(dir)) entries.push_back({entry->d_name, entry->d_type});
+    while (const dirent* entry = ::readdir(dir)) visit(entry->d_name, entry->d_type);
     ::closedir(dir);
+}
+
+std::vector<FolderEntry> ListFolder(int folderFd) {
+    std::vector<FolderEntry> entries;
+    ForEachEntry(folderFd, [&](std::string_view name, unsigned char type) { entries.push_back({std::string(name), type}); });
     return entries;
 }
 

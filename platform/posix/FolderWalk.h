@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/posix/UniqueFd.h"
@@ -39,5 +41,7 @@ struct FolderEntry {
 // The entries of an opened folder, "." and ".." included, in the order the
 // file system returns them.
 std::vector<FolderEntry> ListFolder(int folderFd);
+// The same, each name and type handed to visit as it is read.
+void ForEachEntry(int folderFd, const std::function<void(std::string_view name, unsigned char type)>& visit);
 
 }  // namespace kov
