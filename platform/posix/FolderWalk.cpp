@@ -5,26 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <optional>
-
-#include "util/NameCompare.h"
-
 namespace kov {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Looking for a name in another case reads the whole folder, so it compares
-// the entries where they lie and copies only a match.
-std::string NameIn(int folderFd, const std::string& name) {
+std::string NameIn(int folderFd, const std::string& name, FolderNames& names) {
     struct stat st {};
     if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
-    std::optional<std::string> best;
-    ForEachEntry(folderFd, [&](std::string_view entry, unsigned char) {
-        if (entry.size() == name.size() && EqualsIgnoreCase(entry, name) && (!best || LessIgnoreCase(entry, *best)))
-            best = std::string(entry);
-    });
-    return best.value_or(name);
+    return names.MatchIgnoringCase(folderFd, name).value_or(name);
 }
 
 Reach WhyNotOpened(int folderFd, const std::string& name) {
@@ -38,12 +27,12 @@ bool IsLinkAt(int folderFd, const std::string& name) {
     return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
-Location Locate(int rootFd, const std::vector<std::string>& components) {
+Location Locate(int rootFd, const std::vector<std::string>& components, FolderNames& names) {
     Location location;
     UniqueFd folder(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
     if (!folder.IsOpen()) return location;
     for (std::size_t i = 0; i + 1 < components.size(); ++i) {
-        const std::string name = NameIn(folder.Get(), components[i]);
+        const std::string name = NameIn(folder.Get(), components[i], names);
         UniqueFd next(::openat(folder.Get(), name.c_str(), kFolderFlags));
         if (!next.IsOpen()) {
             location.reach = WhyNotOpened(folder.Get(), name);
@@ -51,14 +40,14 @@ Location Locate(int rootFd, const std::vector<std::string>& components) {
         }
         folder = std::move(next);
     }
-    if (!components.empty()) location.name = NameIn(folder.Get(), components.back());
+    if (!components.empty()) location.name = NameIn(folder.Get(), components.back(), names);
     location.folder = std::move(folder);
     location.reach = Reach::Reached;
     return location;
 }
 
-UniqueFd OpenFolder(int rootFd, const std::vector<std::string>& components, Reach& reach) {
-    Location location = Locate(rootFd, components);
+UniqueFd OpenFolder(int rootFd, const std::vector<std::string>& components, FolderNames& names, Reach& reach) {
+    Location location = Locate(rootFd, components, names);
     reach = location.reach;
     if (reach != Reach::Reached || location.name.empty()) return std::move(location.folder);
     UniqueFd folder(::openat(location.folder.Get(), location.name.c_str(), kFolderFlags));

@@ -55,6 +55,7 @@ private:
 
     DriveMap drives_;
     std::map<char, UniqueFd> roots_;
+    mutable FolderNames folderNames_;
 };
 
 }  // namespace kov
