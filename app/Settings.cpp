@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/HostFiles.h"
+#include "platform/HostPlatform.h"
 
 namespace kov {
 namespace {
@@ -45,7 +46,10 @@ Settings ValidateSettings(const SettingsFile& file, const std::string& path) {
     CheckSettingsLayout(file, path);
 
     Settings settings;
-    if (const auto* drives = file.Section(kDrives)) {
+    const auto* drives = file.Section(kDrives);
+    if (drives && HostHasDriveLetters()) {
+        settings.ignored.push_back("settings file " + path + ": [drives] is not used: this machine's drive letters are its own");
+    } else if (drives) {
         for (const auto& [letter, folder] : *drives) {
             const std::string where = "[drives] entry " + letter;
             if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])))
@@ -55,7 +59,8 @@ Settings ValidateSettings(const SettingsFile& file, const std::string& path) {
             settings.drives.Map(letter[0], folder);
         }
     }
-    if (!settings.drives.Drives().count('C')) Refuse(path, "[drives] entry C", "is missing: drive C holds the POS folders");
+    if (!HostHasDriveLetters() && !settings.drives.Drives().count('C'))
+        Refuse(path, "[drives] entry C", "is missing: drive C holds the POS folders");
 
     const auto* keys = file.Section(kKeys);
     for (int i = 1; i <= 5; ++i) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/SettingsFile.h"
 #include "platform/DriveMap.h"
@@ -15,6 +16,9 @@ struct Settings {
     DriveMap drives;
     std::array<std::string, 5> cardFieldKeys;
     std::array<std::string, 2> logonPasswordHashes;
+    // What the file holds that this system does not use, a line each for
+    // standard error.
+    std::vector<std::string> ignored;
 };
 
 // A settings file that cannot be used. The message names the file, the
@@ -24,7 +28,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// KOV_PCI_SETTINGS, else /etc/kov_pci_util/settings.ini.
+// KOV_PCI_SETTINGS, else the system's default place (DefaultSettingsPath).
 std::string SettingsPath();
 
 // Refuses a text that is not plainly one value per entry: a line that is

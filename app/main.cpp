@@ -2,8 +2,8 @@
 
 #include "app/CardCleanApp.h"
 #include "platform/HostPlatform.h"
-#include "ui/Renderer.h"
-#include "ui/wx/WxRenderer.h"
+#include "platform/ProgramArguments.h"
+#include "ui/HostRenderer.h"
 
 int main(int argc, char** argv) {
     ui::SetApplicationTitle("KOV_PCI_UTIL");
@@ -16,14 +16,15 @@ int main(int argc, char** argv) {
         std::cerr << "kov_pci_util: " << error.what() << "\n";
         return 2;
     }
+    for (const std::string& line : settings.ignored) std::cerr << "kov_pci_util: " << line << "\n";
 
     // Windows open only for a dialog that stays open after its
     // initialisation: the automatic run never needs a display.
-    ui::WxRenderer renderer;
-    ui::SetRenderer(&renderer);
+    const auto renderer = ui::MakeHostRenderer();
+    ui::SetRenderer(renderer.get());
     const auto platform = kov::MakeHostPlatform(settings.drives);
     static CCardCleanApp theApp;
-    const int status = theApp.InitInstance(std::vector<std::string>(argv + 1, argv + argc), *platform, settings);
+    const int status = theApp.InitInstance(kov::ProgramArguments(argc, argv), *platform, settings);
     ui::SetRenderer(nullptr);
     return status;
 }

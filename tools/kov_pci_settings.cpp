@@ -11,6 +11,8 @@
 #include "app/SettingsFile.h"
 #include "util/NameCompare.h"
 #include "platform/HostFiles.h"
+#include "platform/HostPlatform.h"
+#include "platform/ProgramArguments.h"
 #include "platform/Terminal.h"
 
 namespace {
@@ -21,7 +23,7 @@ constexpr const char* kUsage =
     "  set-password 1|2          set a logon password (read without echo)\n"
     "  map-drive LETTER FOLDER   map a drive letter to a folder of this machine\n"
     "  show [--keys]             list what is set; the keys only with --keys\n"
-    "The file is $KOV_PCI_SETTINGS, else /etc/kov_pci_util/settings.ini.\n";
+    "The file is $KOV_PCI_SETTINGS, else ";
 
 int Fail(const std::string& message) {
     std::cerr << "kov_pci_settings: " << message << "\n";
@@ -59,6 +61,7 @@ int SetPassword(const std::string& path, kov::SettingsFile file, const std::stri
 }
 
 int MapDrive(const std::string& path, kov::SettingsFile file, const std::string& letter, const std::string& folder) {
+    if (kov::HostHasDriveLetters()) return Fail("this machine's drive letters are its own; nothing to map");
     if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])))
         return Fail("the drive is one letter, A to Z");
     if (folder.empty() || folder[0] != '/' || !kov::HostFolderExists(folder))
@@ -84,17 +87,19 @@ int Show(const std::string& path, const kov::SettingsFile& file, bool showKeys) 
     return 0;
 }
 
+void ShowUsage() { std::cerr << kUsage << kov::DefaultSettingsPath() << ".\n"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = kov::ProgramArguments(argc, argv);
     std::string path = kov::SettingsPath();
     if (args.size() >= 2 && args[0] == "--file") {
         path = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty()) {
-        std::cerr << kUsage;
+        ShowUsage();
         return 2;
     }
     if (sodium_init() < 0) return Fail("libsodium could not be initialised");
@@ -109,6 +114,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         return Fail(error.what());
     }
-    std::cerr << kUsage;
+    ShowUsage();
     return 2;
 }

@@ -303,4 +303,6 @@ bool PosixPlatform::ErrorOutputIsTerminal() { return ::isatty(STDERR_FILENO) == 
 
 std::unique_ptr<Platform> MakeHostPlatform(const DriveMap& drives) { return std::make_unique<PosixPlatform>(drives); }
 
+bool HostHasDriveLetters() { return false; }
+
 }  // namespace kov

@@ -62,16 +62,6 @@ private:
     kovtest::QueueModel queue_;
 };
 
-// A queue file whose card records all carry a key letter, and that is as
-// long as the original.
-void ExpectStamped(const std::string& original, const std::string& protectedFile) {
-    EXPECT_EQ(protectedFile.size(), original.size());
-    for (std::size_t at = 0; at + 128 <= protectedFile.size() && protectedFile[at] != '\x1a'; at += 128)
-        if (protectedFile[at + 8] == '1') {
-            EXPECT_NE(protectedFile[at + 121], ' ') << "record at " << at;
-        }
-}
-
 class AutoRunTest : public kovtest::ProgramFixture {
 protected:
 
@@ -204,6 +194,11 @@ void ExpectEndAndTotals(const Lines& lines, std::size_t from, int archives, int 
               (Lines{separator, totals, separator, totals}));
 }
 
+// The sample drive is built, and what the program wrote is checked, with
+// Python and Info-ZIP, which cannot be started from inside Wine: for the
+// Windows build the same run is compared with the Linux build's from the
+// Linux side (WineSameAsLinux).
+#ifndef _WIN32
 TEST_F(AutoRunTest, CleansTheSampleDriveAsTheJobsSayAndASecondRunChangesNothing) {
     BuildSampleDrive();
     const Snapshot before = Files();
@@ -266,6 +261,8 @@ TEST_F(AutoRunTest, CleansTheSampleDriveAsTheJobsSayAndASecondRunChangesNothing)
     EXPECT_EQ(second.back(), "ToTal Archives Processed 7\tTotal Files Processed 8");
 }
 
+#endif
+
 TEST_F(AutoRunTest, AnEmptyDriveGetsEveryFolderMissingLineAndZeroTotalsTwice) {
     const auto run = AutoRun();
     ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -281,6 +278,38 @@ TEST_F(AutoRunTest, AnEmptyDriveGetsEveryFolderMissingLineAndZeroTotalsTwice) {
                               "Report folder does not exist: "}));
     ExpectEndAndTotals(lines, 22, 0, 0);
     EXPECT_FALSE(drive.Exists("PCITEMP"));
+}
+
+TEST_F(AutoRunTest, AQueueFileHeldByAnotherProgramIsReportedAndLeftAsItWas) {
+    const std::string queue = kovtest::CardRecord("4111111111111111") + kovtest::CardRecord("5500000000000004");
+    drive.Write("bdrive/QU00000001.QUE", queue);
+    drive.Write("bdrive/QU00000002.QUE", queue);
+    {
+        kovtest::FileLock held(drive.Host("bdrive/QU00000001.QUE"));
+        const auto run = AutoRun();
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+    }
+    EXPECT_TRUE(drive.Read("bdrive/QU00000001.QUE") == queue);
+    Expectation expect;
+    EXPECT_TRUE(drive.Read("bdrive/QU00000002.QUE") == expect.Queue(queue));
+    const Lines lines = LogLines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 6),
+              (Lines{"[AutoRun Processing Start by user] ", "BDrive QUE File Processing Start: ",
+                     "Processing File QU00000001.QUE ",
+                     "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
+                     "Processing File QU00000002.QUE ", "BDrive QUE Processing Complete: Files: 2"}));
+}
+
+#ifndef _WIN32
+// A queue file whose card records all carry a key letter, and that is as
+// long as the original.
+void ExpectStamped(const std::string& original, const std::string& protectedFile) {
+    EXPECT_EQ(protectedFile.size(), original.size());
+    for (std::size_t at = 0; at + 128 <= protectedFile.size() && protectedFile[at] != '\x1a'; at += 128)
+        if (protectedFile[at + 8] == '1') {
+            EXPECT_NE(protectedFile[at + 121], ' ') << "record at " << at;
+        }
 }
 
 TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
@@ -406,5 +435,6 @@ TEST_F(AutoRunTest, AFileErrorEndsTheRunWithStatusOneAndTheMessageOnStandardErro
     EXPECT_EQ(after.erase("bdrive/~QU00000001.QUE"), 1u);
     EXPECT_TRUE(after == before);
 }
+#endif
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 // A second run while one is at work on the drive (a manual run during the
 // nightly one) says so, ends with its own status and touches nothing.
 TEST(RunLock, ASecondRunSaysSoEndsWithStatusFourAndTouchesNothing) {
-    kovtest::TempDrive drive;
+    kovtest::TempDrive drive = kovtest::TempDrive::ProgramDriveC();
     kovtest::TempDrive config;
     const std::string queue = kovtest::CardRecord("4111111111111111");
     drive.Write("bdrive/QU00000001.QUE", queue);

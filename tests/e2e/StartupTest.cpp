@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <regex>
 
+#include "platform/HostPlatform.h"
+#include "tests/support/FileAccess.h"
 #include "tests/support/ProgramFixture.h"
 
 namespace {
@@ -21,11 +22,11 @@ TEST_F(StartupTest, NoSwitchWritesOneZeroTotalsBlockAndEnds) {
 }
 
 TEST_F(StartupTest, RefusesASettingsFileOthersCanRead) {
-    ::chmod(settings.c_str(), 0644);
+    kovtest::LetEverybodyRead(settings);
     const auto result = Run({"-AUTORUN"});
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_NE(result.err.find(settings), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("chmod 600"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("may be read or written by"), std::string::npos) << result.err;
     EXPECT_FALSE(drive.Exists("pos/KOV_PCI.LOG"));
 }
 
@@ -33,20 +34,19 @@ TEST_F(StartupTest, SettingsToolWritesAFileTheProgramAccepts) {
     const std::string path = config.Host("made.ini");
     const std::map<std::string, std::string> env{{"KOV_PCI_SETTINGS", path}};
     EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"init"}, env).exitStatus, 0);
-    EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"map-drive", "c", drive.Root()}, env).exitStatus, 0);
+    EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"map-drive", "c", drive.Root()}, env).exitStatus,
+              kov::HostHasDriveLetters() ? 2 : 0);
     EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"set-password", "1"}, env, "\n").exitStatus, 2);
     EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"set-password", "1"}, env, "First\n").exitStatus, 0);
     EXPECT_EQ(RunProgram(KOV_PCI_SETTINGS_BINARY, {"set-password", "2"}, env, "Second\n").exitStatus, 0);
 
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(kovtest::IsPrivateFile(path));
     const auto shown = RunProgram(KOV_PCI_SETTINGS_BINARY, {"show"}, env);
     EXPECT_NE(shown.out.find("card field key 5: set"), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("logon password 2: set"), std::string::npos) << shown.out;
     EXPECT_EQ(shown.out.find("argon2"), std::string::npos);
     const auto keys = RunProgram(KOV_PCI_SETTINGS_BINARY, {"show", "--keys"}, env);
-    EXPECT_TRUE(std::regex_search(keys.out, std::regex("card field key 1: \\d{5}\n"))) << keys.out;
+    EXPECT_TRUE(std::regex_search(keys.out, std::regex("card field key 1: \\d{5}\r?\n"))) << keys.out;
 
     const auto run = RunProgram(KOV_PCI_UTIL_BINARY, {}, env);
     EXPECT_EQ(run.exitStatus, 0) << run.err;

@@ -11,8 +11,8 @@
 
 namespace kovtest {
 
-// The built program run on a temporary drive C: with a settings file of its
-// own, as a scheduler or an operator would start it.
+// The built program run on its drive C: (TempDrive::ProgramDriveC) with a
+// settings file of its own, as a scheduler or an operator would start it.
 class ProgramFixture : public ::testing::Test {
 protected:
     ProgramFixture();
@@ -22,7 +22,7 @@ protected:
     ProgramResult Run(const std::vector<std::string>& arguments,
                       const std::map<std::string, std::string>& environment = {});
 
-    TempDrive drive;
+    TempDrive drive = TempDrive::ProgramDriveC();
     TempDrive config;
     std::string settings;
 };

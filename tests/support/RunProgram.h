@@ -20,13 +20,13 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment = {}, const std::string& input = "");
 
-// Runs a program as RunProgram does and kills it with SIGKILL once delay has
+// POSIX only: runs a program as RunProgram does and kills it with SIGKILL once delay has
 // passed, unless it ended before.
 ProgramResult RunProgramKilledAfter(const std::string& program, const std::vector<std::string>& arguments,
                                     const std::map<std::string, std::string>& environment,
                                     std::chrono::microseconds delay);
 
-// A program kept running beside the test, which answers on its standard
+// POSIX only: a program kept running beside the test, which answers on its standard
 // output what it is told on its standard input, so that it starts only once
 // for many questions. Its standard error is the test's.
 class Coprocess {
@@ -47,8 +47,9 @@ private:
     std::FILE* output_;
 };
 
-// Writes a settings file for drive C: with the test keys and passwords,
-// readable by its owner only; returns its host path.
+// Writes a private settings file with the test keys and passwords and, where
+// the settings map drive letters, drive C: mapped to driveC; returns its
+// host path.
 std::string WriteSettingsFile(const std::string& folder, const std::string& driveC);
 
 }  // namespace kovtest

@@ -1,24 +1,39 @@
 #include "tests/support/TempDrive.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/HostPlatform.h"
 
 namespace kovtest {
 namespace {
 
+namespace fs = std::filesystem;
+
+// A new folder of the user's own, as mkdtemp makes one.
 std::string MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kovtest-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
+    std::random_device random;
+    for (;;) {
+        const fs::path folder = fs::temp_directory_path() / ("kovtest-" + std::to_string(random()));
+        if (fs::create_directory(folder)) {
+            fs::permissions(folder, fs::perms::owner_all);
+            return folder.string();
+        }
+    }
+}
+
+// Windows deletes no read-only file, and POSIX empties no folder it may not
+// write: everything is made writable first.
+void RemoveTree(const std::string& root) {
+    std::error_code ignored;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto entry = fs::recursive_directory_iterator(root, ignored); entry != fs::recursive_directory_iterator();
+         entry.increment(ignored))
+        if (!entry->is_symlink()) fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
 }
 
 kov::DriveMap DriveC(const std::string& folder) {
@@ -44,20 +59,32 @@ kov::Settings TestSettings(const std::string& driveCFolder) {
     return settings;
 }
 
-TempDrive::TempDrive()
-    : root_(MakeTempFolder()), settings_(TestSettings(root_)), platform_(DriveC(root_)) {}
+TempDrive::TempDrive() : TempDrive(MakeTempFolder(), true) {}
 
-TempDrive::~TempDrive() {
-    std::error_code ignored;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(root_, ignored);
+TempDrive::TempDrive(std::string root, bool ownsRoot)
+    : root_(std::move(root)), ownsRoot_(ownsRoot), settings_(TestSettings(root_)), platform_(DriveC(root_)) {
+    if (!ownsRoot_) RemovePosFolders();
 }
 
-void TempDrive::MakeFolder(const std::string& relative) const { std::filesystem::create_directories(Host(relative)); }
+TempDrive TempDrive::ProgramDriveC() {
+    if (kov::HostHasDriveLetters()) return TempDrive("C:\\", false);
+    return TempDrive();
+}
+
+void TempDrive::RemovePosFolders() const {
+    for (const char* folder : {"bdrive", "ddrive", "pos", "rundir", "Report", "PCITEMP"}) RemoveTree(Host(folder));
+}
+
+TempDrive::~TempDrive() {
+    if (ownsRoot_) RemoveTree(root_);
+    else RemovePosFolders();
+}
+
+void TempDrive::MakeFolder(const std::string& relative) const { fs::create_directories(Host(relative)); }
 
 void TempDrive::Write(const std::string& relative, const std::string& content) const {
-    const auto path = std::filesystem::path(Host(relative));
-    std::filesystem::create_directories(path.parent_path());
+    const auto path = fs::path(Host(relative));
+    fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
@@ -71,17 +98,14 @@ std::string TempDrive::Read(const std::string& relative) const {
     return content.str();
 }
 
-bool TempDrive::Exists(const std::string& relative) const { return std::filesystem::exists(Host(relative)); }
+bool TempDrive::Exists(const std::string& relative) const { return fs::exists(Host(relative)); }
 
+// Windows keeps only the owner's write bit, as its read-only attribute.
 void TempDrive::SetReadOnly(const std::string& relative, bool readOnly) const {
-    ::chmod(Host(relative).c_str(), readOnly ? 0444 : 0644);
+    using fs::perms;
+    const perms read = perms::owner_read | perms::group_read | perms::others_read;
+    fs::permissions(Host(relative), readOnly ? read : read | perms::owner_write);
 }
-
-FileLock::FileLock(const std::string& hostPath) : fd_(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) throw std::runtime_error("cannot lock " + hostPath);
-}
-
-FileLock::~FileLock() { ::close(fd_); }
 
 std::vector<std::string> ActivityLogLines(const TempDrive& drive) {
     std::vector<std::string> lines;

@@ -1,12 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/Settings.h"
+#ifdef _WIN32
+#include "platform/win32/Win32Platform.h"
+#else
 #include "platform/posix/PosixPlatform.h"
+#endif
 
 namespace kovtest {
+
+#ifdef _WIN32
+using HostPlatform = kov::Win32Platform;
+#else
+using HostPlatform = kov::PosixPlatform;
+#endif
 
 // A fresh host folder mapped as drive C:, removed again at the end. Files are
 // made and read through host paths, beside the system under test.
@@ -14,12 +25,19 @@ class TempDrive {
 public:
     TempDrive();
     ~TempDrive();
+    // The drive C: of a program started by a test. Where the settings map
+    // drive letters, a fresh folder like any other; where drive letters are
+    // the machine's own, its C:\ itself, whose POS folders are removed
+    // before and after (tests using it there must run one at a time).
+    static TempDrive ProgramDriveC();
     TempDrive(const TempDrive&) = delete;
     TempDrive& operator=(const TempDrive&) = delete;
 
     const std::string& Root() const { return root_; }
     // Host path of a path relative to the drive root, with '/' separators.
-    std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
+    std::string Host(const std::string& relative) const {
+        return root_ + (root_.back() == '/' || root_.back() == '\\' ? "" : "/") + relative;
+    }
     // Host path of a drive path (c:\bdrive\QU1.QUE).
     std::string HostOf(const std::string& drivePath) const { return platform_.HostPath(drivePath); }
 
@@ -30,12 +48,16 @@ public:
     void SetReadOnly(const std::string& relative, bool readOnly) const;
 
     kov::Settings& Settings() { return settings_; }
-    kov::PosixPlatform& Platform() { return platform_; }
+    HostPlatform& Platform() { return platform_; }
 
 private:
+    TempDrive(std::string root, bool ownsRoot);
+    void RemovePosFolders() const;
+
     std::string root_;
+    bool ownsRoot_;
     kov::Settings settings_;
-    kov::PosixPlatform platform_;
+    HostPlatform platform_;
 };
 
 // Holds an exclusive lock on a host file, as another program would, until
@@ -48,7 +70,7 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
 private:
-    int fd_;
+    std::intptr_t held_;  // the open file: a descriptor, or a Windows handle
 };
 
 // The activity log's lines with their 18-character time stamps removed.

@@ -212,6 +212,8 @@ TEST_F(KnownFileSearchTest, PlacesThatCannotBeReadYieldNothing) {
     EXPECT_EQ(dialog->m_editStatus.GetWindowText(), "Search Complete");
 }
 
+// Windows follows no link on the drive at all (Win32PlatformTest).
+#ifndef _WIN32
 TEST_F(KnownFileSearchTest, FollowsLinksButNeverRoundInCircles) {
     namespace fs = std::filesystem;
     drive.Write("a/qu00000001.que", "x");
@@ -230,6 +232,7 @@ TEST_F(KnownFileSearchTest, FollowsLinksButNeverRoundInCircles) {
     // a, data, link, pos, x, x\toY, y, y\toX: a\up leads back to the root.
     EXPECT_EQ(dialog->m_nFoldersSearched, 8);
 }
+#endif
 
 TEST(AddTrailingSlashTest, AddsTheSeparatorAskedForWhenMissing) {
     const struct {

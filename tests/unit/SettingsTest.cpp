@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "app/PasswordHash.h"
 #include "app/Settings.h"
 #include "platform/HostFiles.h"
+#include "platform/HostPlatform.h"
+#include "tests/support/FileAccess.h"
 #include "tests/support/TempDrive.h"
 
 namespace {
@@ -23,7 +24,14 @@ TEST(Settings, LoadsAValidFile) {
     kov::WritePrivateFile(drive.Host("settings.ini"), ValidText(drive.Root()));
     const kov::Settings settings = kov::LoadSettings(drive.Host("settings.ini"));
     EXPECT_EQ(settings.cardFieldKeys[4], "56789");
-    EXPECT_EQ(settings.drives.Drives().at('C'), drive.Root());
+    if (kov::HostHasDriveLetters()) {
+        EXPECT_TRUE(settings.drives.Drives().empty());
+        ASSERT_EQ(settings.ignored.size(), 1u);
+        EXPECT_NE(settings.ignored[0].find("[drives] is not used"), std::string::npos) << settings.ignored[0];
+    } else {
+        EXPECT_EQ(settings.drives.Drives().at('C'), drive.Root());
+        EXPECT_TRUE(settings.ignored.empty());
+    }
     EXPECT_TRUE(kov::PasswordMatches("SECRET1", settings.logonPasswordHashes[0]));
 }
 
@@ -34,15 +42,17 @@ TEST(Settings, RefusesBadFilesNamingWhereButNeverTheValue) {
         std::string text;
         std::string where;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {Replace(valid, "5=56789\n", ""), "[CardFieldKeys] entry 5"},
         {Replace(valid, "3=34567", "3=1234a"), "[CardFieldKeys] entry 3"},
         {Replace(valid, "2=23456", "2=234567"), "[CardFieldKeys] entry 2"},
-        {Replace(valid, "C=" + drive.Root(), "D=" + drive.Root()), "[drives] entry C"},
-        {Replace(valid, "C=" + drive.Root(), "C=" + drive.Root() + "/gone"), "[drives] entry C"},
         {Replace(valid, "2=$argon2id$", "2=plain$"), "[LogonPasswords] entry 2"},
         {valid + "garbage\n", "line 12"},
     };
+    if (!kov::HostHasDriveLetters()) {
+        cases.push_back({Replace(valid, "C=" + drive.Root(), "D=" + drive.Root()), "[drives] entry C"});
+        cases.push_back({Replace(valid, "C=" + drive.Root(), "C=" + drive.Root() + "/gone"), "[drives] entry C"});
+    }
     for (const auto& c : cases) {
         kov::WritePrivateFile(drive.Host("settings.ini"), c.text);
         try {
@@ -62,12 +72,12 @@ TEST(Settings, RefusesAMissingOrOpenFile) {
     kovtest::TempDrive drive;
     EXPECT_THROW(kov::LoadSettings(drive.Host("none.ini")), kov::SettingsError);
     kov::WritePrivateFile(drive.Host("settings.ini"), ValidText(drive.Root()));
-    ::chmod(drive.Host("settings.ini").c_str(), 0644);
+    kovtest::LetEverybodyRead(drive.Host("settings.ini"));
     try {
         kov::LoadSettings(drive.Host("settings.ini"));
         ADD_FAILURE() << "a world-readable file was accepted";
     } catch (const kov::SettingsError& error) {
-        EXPECT_NE(std::string(error.what()).find("chmod 600"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("may be read or written by"), std::string::npos) << error.what();
     }
 }
 

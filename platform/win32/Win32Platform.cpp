@@ -1,0 +1,347 @@
+#include "platform/win32/Win32Platform.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+
+#include "platform/win32/FileSecurity.h"
+#include "platform/win32/SystemError.h"
+#include "platform/win32/Utf16.h"
+#include "platform/win32/Win32File.h"
+#include "platform/win32/WindowsApi.h"
+#include "util/FileError.h"
+#include "util/NameCompare.h"
+#include "util/Wildcard.h"
+
+namespace kov {
+namespace {
+
+std::vector<std::string> SplitComponents(const std::string& rest) {
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : rest) {
+        if (c == '\\' || c == '/') {
+            if (!current.empty()) parts.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) parts.push_back(std::move(current));
+    return parts;
+}
+
+// The attributes a file's owner sets; the others (compressed, sparse...) are
+// the file system's.
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY |
+                                      FILE_ATTRIBUTE_OFFLINE;
+
+bool Has(const FileIdentity& entry, DWORD attribute) { return (entry.attributes & attribute) != 0; }
+
+bool IsLink(const FileIdentity& entry) { return Has(entry, FILE_ATTRIBUTE_REPARSE_POINT); }
+
+bool IsPlainFile(const FileIdentity& entry) {
+    return !Has(entry, FILE_ATTRIBUTE_DIRECTORY) && !Has(entry, FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool IsRealFolder(const FileIdentity& entry) { return Has(entry, FILE_ATTRIBUTE_DIRECTORY) && !IsLink(entry); }
+
+// Windows refuses to change a read-only file, but Wine run by root does not:
+// the attribute is checked here.
+bool IsReadOnlyFile(const FileIdentity& entry) { return IsPlainFile(entry) && Has(entry, FILE_ATTRIBUTE_READONLY); }
+
+// Opens the entry at a host path itself, never what a reparse point there
+// leads to.
+UniqueHandle OpenEntry(const std::wstring& host, DWORD access, DWORD share, DWORD disposition,
+                       SECURITY_ATTRIBUTES* security = nullptr) {
+    return UniqueHandle(::CreateFileW(host.c_str(), access, share, security, disposition,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// A plain file's handle as a File, or null for anything else.
+std::unique_ptr<File> PlainFile(UniqueHandle handle, const std::string& path, const std::wstring& host, bool appends) {
+    FileIdentity entry;
+    if (!handle.IsOpen() || !IdentityOf(handle.Get(), entry) || !IsPlainFile(entry)) return nullptr;
+    return std::make_unique<Win32File>(std::move(handle), path, host, appends);
+}
+
+// Removes a file, or a link itself (a link to a folder is removed as a folder).
+bool RemoveEntry(const std::wstring& host, const FileIdentity& entry) {
+    if (IsLink(entry) && Has(entry, FILE_ATTRIBUTE_DIRECTORY)) return ::RemoveDirectoryW(host.c_str());
+    return ::DeleteFileW(host.c_str());
+}
+
+std::int64_t UnixSeconds(std::uint64_t fileTime) {
+    // FILETIME counts 100 ns steps since 1601-01-01 UTC.
+    return static_cast<std::int64_t>(fileTime / 10000000) - 11644473600LL;
+}
+
+std::uint64_t Ticks(const FILETIME& time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// The entries of a host folder (ending in '\') matching pattern. Every long
+// name is listed and matched here: the system's own matching would also take
+// names whose 8.3 short names match.
+std::vector<FindEntry> Matching(const std::wstring& folder, const std::string& pattern) {
+    std::vector<FindEntry> entries;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                             nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+        const std::string name = Utf8(found.cFileName);
+        if (WildcardMatch(pattern, name))
+            entries.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                               (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    std::sort(entries.begin(), entries.end(),
+              [](const FindEntry& a, const FindEntry& b) { return LessIgnoreCase(a.name, b.name); });
+    return entries;
+}
+
+void WriteTo(DWORD standardHandle, const std::string& text) {
+    const HANDLE handle = ::GetStdHandle(standardHandle);
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || text.empty()) return;
+    DWORD mode = 0;
+    if (::GetConsoleMode(handle, &mode)) {
+        // A console shows UTF-16 whatever its code page.
+        const std::wstring wide = Utf16(text);
+        DWORD written = 0;
+        ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        DWORD put = 0;
+        if (!::WriteFile(handle, text.data() + done, static_cast<DWORD>(text.size() - done), &put, nullptr) || put == 0)
+            return;
+        done += put;
+    }
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(DriveMap drives) : drives_(std::move(drives)) {}
+
+std::optional<Win32Platform::SplitPath> Win32Platform::Split(const std::string& path) const {
+    if (path.size() < 2 || path[1] != ':') return std::nullopt;
+    const char letter = UpperCase(path[0]);
+    if (letter < 'A' || letter > 'Z') return std::nullopt;
+
+    std::string root = std::string(1, letter) + ":\\";
+    if (!drives_.Drives().empty()) {
+        const auto drive = drives_.Drives().find(letter);
+        if (drive == drives_.Drives().end()) return std::nullopt;
+        root = drive->second;
+        while (!root.empty() && (root.back() == '\\' || root.back() == '/')) root.pop_back();
+        root += '\\';
+    }
+    SplitPath split{Utf16(root), {}};
+    for (const std::string& part : SplitComponents(path.substr(2))) {
+        if (part == "." || part == "..") return std::nullopt;
+        split.components.push_back(Utf16(part));
+    }
+    return split;
+}
+
+std::optional<std::wstring> Win32Platform::Resolve(const std::string& path) const {
+    const auto split = Split(path);
+    if (!split) return std::nullopt;
+    std::wstring host = split->root;
+    for (std::size_t i = 0; i < split->components.size(); ++i) host += (i ? L"\\" : L"") + split->components[i];
+    return host;
+}
+
+std::string Win32Platform::HostPath(const std::string& path) const {
+    const auto host = Resolve(path);
+    return host ? Utf8(*host) : std::string();
+}
+
+HeldPath Win32Platform::Walk(const std::string& path) const {
+    const auto split = Split(path);
+    if (!split) return {};
+    return WalkHeld(split->root, split->components);
+}
+
+std::unique_ptr<File> Win32Platform::OpenRead(const std::string& path) {
+    const HeldPath at = Walk(path);
+    if (at.reach != Reach::Reached || at.isRoot) return nullptr;
+    return PlainFile(OpenEntry(at.host, GENERIC_READ, 0, OPEN_EXISTING), path, at.host, false);
+}
+
+std::unique_ptr<File> Win32Platform::CreateWrite(const std::string& path) {
+    const HeldPath at = Walk(path);
+    if (at.reach != Reach::Reached || at.isRoot) return nullptr;
+    FileIdentity existing;
+    if (IdentityAt(at.host, existing) &&
+        (IsRealFolder(existing) || IsReadOnlyFile(existing) || !RemoveEntry(at.host, existing)))
+        return nullptr;
+    return PlainFile(OpenEntry(at.host, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, PrivateSecurity()), path,
+                     at.host, false);
+}
+
+std::unique_ptr<File> Win32Platform::OpenAppend(const std::string& path) {
+    const HeldPath at = Walk(path);
+    if (at.reach != Reach::Reached || at.isRoot) return nullptr;
+    UniqueHandle handle = OpenEntry(at.host, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, PrivateSecurity());
+    FileIdentity entry;
+    // A file with another name too could be any file of the machine.
+    if (!handle.IsOpen() || !IdentityOf(handle.Get(), entry) || IsReadOnlyFile(entry) || entry.links > 1)
+        return nullptr;
+    return PlainFile(std::move(handle), path, at.host, true);
+}
+
+std::optional<FileStatus> Win32Platform::Status(const std::string& path) {
+    const HeldPath at = Walk(path);
+    FileStatus status;
+    status.isLink = true;
+    if (at.reach == Reach::Link) return status;
+    if (at.reach != Reach::Reached) return std::nullopt;
+    const UniqueHandle entry(::CreateFileW(at.host.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                           nullptr));
+    FileIdentity identity;
+    if (!entry.IsOpen() || !IdentityOf(entry.Get(), identity)) return std::nullopt;
+    if (IsLink(identity)) return status;
+    return FileStatus{false, Has(identity, FILE_ATTRIBUTE_DIRECTORY), Has(identity, FILE_ATTRIBUTE_READONLY),
+                      OwnedByOther(entry.Get()), UnixSeconds(identity.lastWriteTime)};
+}
+
+std::vector<FindEntry> Win32Platform::Find(const std::string& patternPath) {
+    const auto cut = patternPath.find_last_of("\\/");
+    if (cut == std::string::npos || cut + 1 == patternPath.size()) return {};
+    const std::string pattern = patternPath.substr(cut + 1);
+    // The pattern stands as the last component: every folder before it is
+    // held while the folder is listed.
+    const HeldPath at = Walk(patternPath);
+    if (at.reach != Reach::Reached) return {};
+    return Matching(at.host.substr(0, at.host.size() - Utf16(pattern).size()), pattern);
+}
+
+std::vector<FindEntry> Win32Platform::FindThroughLinks(const std::string& patternPath) {
+    const auto cut = patternPath.find_last_of("\\/");
+    if (cut == std::string::npos) return {};
+    auto folder = Resolve(patternPath.substr(0, cut + 1));
+    if (!folder) return {};
+    if (folder->back() != L'\\') *folder += L'\\';
+    return Matching(*folder, patternPath.substr(cut + 1));
+}
+
+std::optional<FolderId> Win32Platform::FolderIdentity(const std::string& path) {
+    const auto host = Resolve(path);
+    if (!host) return std::nullopt;
+    const UniqueHandle folder(::CreateFileW(host->c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FileIdentity identity;
+    if (!folder.IsOpen() || !IdentityOf(folder.Get(), identity) || !Has(identity, FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return FolderId{identity.volume, identity.index};
+}
+
+bool Win32Platform::CreateFolder(const std::string& path) {
+    const HeldPath at = Walk(path);
+    return at.reach == Reach::Reached && !at.isRoot && ::CreateDirectoryW(at.host.c_str(), PrivateSecurity());
+}
+
+bool Win32Platform::RemoveFolder(const std::string& path) {
+    const HeldPath at = Walk(path);
+    FileIdentity entry;
+    return at.reach == Reach::Reached && !at.isRoot && IdentityAt(at.host, entry) && IsRealFolder(entry) &&
+           ::RemoveDirectoryW(at.host.c_str());
+}
+
+bool Win32Platform::DeleteFile(const std::string& path) {
+    const HeldPath at = Walk(path);
+    FileIdentity entry;
+    if (at.reach != Reach::Reached || at.isRoot || !IdentityAt(at.host, entry) || IsRealFolder(entry) ||
+        IsReadOnlyFile(entry))
+        return false;
+    return RemoveEntry(at.host, entry);
+}
+
+bool Win32Platform::Replace(File& workCopyFile, File& originalFile) {
+    auto& work = dynamic_cast<Win32File&>(workCopyFile);
+    auto& original = dynamic_cast<Win32File&>(originalFile);
+    const FileIdentity target = original.Now();
+    if (Has(target, FILE_ATTRIBUTE_READONLY))
+        throw FileError(FileError::Cause::AccessDenied, original.Path(), "the file is read-only");
+    if (!original.UnchangedSinceOpen()) {
+        original.Close();
+        return false;
+    }
+    // The owner, group, access list and attributes go onto the work copy
+    // through a handle of its own, so a link put at its name meanwhile
+    // cannot divert them.
+    UniqueHandle copy = OpenEntry(work.HostPath(), READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_WRITE_ATTRIBUTES, 0,
+                                  OPEN_EXISTING);
+    FileIdentity copied;
+    if (!copy.IsOpen() || !IdentityOf(copy.Get(), copied) || !copied.SameFile(work.Opened()))
+        throw FileError(FileError::Cause::Generic, work.Path(), "the work copy was replaced by another file");
+    if (const unsigned long err = CopySecurity(original.Handle(), copy.Get())) throw FileErrorFromLastError(err, work.Path());
+    FILE_BASIC_INFO basic {};  // times of 0 stay as they are
+    basic.FileAttributes = target.attributes & kSettableAttributes;
+    if (!::SetFileInformationByHandle(copy.Get(), FileBasicInfo, &basic, sizeof basic))
+        throw FileErrorFromLastError(::GetLastError(), work.Path());
+    copy.Reset();
+
+    // Windows renames no file that is open without sharing: the original is
+    // closed first, its folders held so that none is swapped meanwhile.
+    const HeldPath folders = Walk(original.Path());
+    if (folders.reach != Reach::Reached || folders.host != original.HostPath())
+        throw FileError(FileError::Cause::Generic, original.Path(), "a folder on its path was replaced");
+    original.Close();
+    if (!::MoveFileExW(work.HostPath().c_str(), original.HostPath().c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw FileErrorFromLastError(::GetLastError(), original.Path());
+    return true;
+}
+
+std::vector<DriveRoot> Win32Platform::Drives() {
+    std::vector<DriveRoot> roots;
+    if (!drives_.Drives().empty()) {
+        for (const auto& [letter, folder] : drives_.Drives())
+            roots.push_back({std::string(1, letter) + ":\\", DriveType::Fixed});
+        return roots;
+    }
+    wchar_t buffer[512];
+    const DWORD length = ::GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buffer)), buffer);
+    if (length == 0 || length >= std::size(buffer)) return roots;
+    for (const wchar_t* root = buffer; *root; root += std::wcslen(root) + 1) {
+        const UINT type = ::GetDriveTypeW(root);
+        roots.push_back({Utf8(root), type <= DRIVE_RAMDISK ? static_cast<DriveType>(type) : DriveType::Unknown});
+    }
+    return roots;
+}
+
+LocalTime Win32Platform::Now() {
+    // One reading of the clock gives both the local time and the moment.
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    SYSTEMTIME utc, local;
+    ::FileTimeToSystemTime(&now, &utc);
+    ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
+    return LocalTime{local.wYear,   local.wMonth,  local.wDay, local.wHour, local.wMinute,
+                     local.wSecond, UnixSeconds(Ticks(now))};
+}
+
+void Win32Platform::Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
+
+void Win32Platform::WriteOutput(const std::string& text) { WriteTo(STD_OUTPUT_HANDLE, text); }
+
+void Win32Platform::WriteErrorOutput(const std::string& text) { WriteTo(STD_ERROR_HANDLE, text); }
+
+bool Win32Platform::ErrorOutputIsTerminal() {
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+std::unique_ptr<Platform> MakeHostPlatform(const DriveMap& drives) { return std::make_unique<Win32Platform>(drives); }
+
+bool HostHasDriveLetters() { return true; }
+
+}  // namespace kov
