@@ -12,7 +12,7 @@ void BufferedWriter::Flush() {
     used_ = 0;
 }
 
-void BufferedWriter::Write(const char* data, std::size_t size) {
+void BufferedWriter::WriteThrough(const char* data, std::size_t size) {
     // Large pieces that start on a buffer boundary go straight to the file.
     while (used_ == 0 && size >= buffer_.Size()) {
         const std::size_t whole = size - size % buffer_.Size();

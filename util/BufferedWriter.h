@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "platform/File.h"
@@ -17,7 +18,15 @@ class BufferedWriter {
 public:
     explicit BufferedWriter(File& file, std::size_t bufferSize = 1 << 20);
 
-    void Write(const char* data, std::size_t size);
+    void Write(const char* data, std::size_t size) {
+        // Most pieces are short lines that fit, and are only copied.
+        if (used_ + size < buffer_.Size()) {
+            std::memcpy(buffer_.Data() + used_, data, size);
+            used_ += size;
+            return;
+        }
+        WriteThrough(data, size);
+    }
     void WriteLine(std::string_view line);
     // Writes what is buffered, then goes on writing at offset.
     void Seek(std::int64_t offset);
@@ -25,6 +34,8 @@ public:
     void Finish();
 
 private:
+    // Writes a piece that fills the buffer, or more.
+    void WriteThrough(const char* data, std::size_t size);
     void Flush();
 
     File& file_;
