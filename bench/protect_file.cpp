@@ -8,26 +8,12 @@
 #include <string>
 
 #include "bench/BenchSettings.h"
+#include "bench/SampleRecords.h"
 #include "platform/HostPlatform.h"
 #include "protect/ListFileProtection.h"
 #include "protect/QueueFileProtection.h"
 
 namespace {
-
-std::string QueueRecord(int n) {
-    std::string record(128, '0');
-    if (n % 2 == 0) {
-        record.replace(8, 1, "1");
-        record.replace(30, 4, "9210");
-        record.replace(45, 16, "4111111111111111");
-        record[121] = ' ';
-    }
-    return record;
-}
-
-std::string ListLine(int n) {
-    return std::to_string(100000 + n % 900000) + std::string(47, ' ') + "4111111111111111" + std::string(20, ' ') + "12.50";
-}
 
 int Make(const std::string& kind, const std::string& path, long mib) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

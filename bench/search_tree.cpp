@@ -1,7 +1,9 @@
 // Makes a large folder tree with a few hundred queue files in it, or runs the
-// SEARCH command over such a tree in a headless window: the bench script times the
-// search against find over the same tree.
+// SEARCH command over such a tree in a headless window and prints how many
+// seconds the command took: the bench script times the search against find
+// over the same tree, and the same search in a real window against it.
 //   search_tree make ROOT FOLDERS FILES | search ROOT
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -56,8 +58,11 @@ int Search(const std::string& root) {
     dialog.m_pCmdInfo = &noSwitch;
     // A window that shows nothing, so that every repaint of the search is made.
     dialog.Create();
+    const auto start = std::chrono::steady_clock::now();
     dialog.OnCommand(res::IDC_SEARCH);
-    std::cout << dialog.m_nFilesFound << " files found in " << dialog.m_nFoldersSearched << " folders\n";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << dialog.m_nFilesFound << " files found in " << dialog.m_nFoldersSearched << " folders, " << seconds
+              << " seconds\n";
     return 0;
 }
 

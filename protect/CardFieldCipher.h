@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ public:
     // position start enciphered under m_strCurrentKey. Spans reaching past
     // length or past source are cut there; nothing outside source is read.
     std::string Encipher(std::string_view source, int length, int start, int count) const;
+    // The same over the bytes of field themselves, for a processor that
+    // rewrites a record where it lies: field holds the first length bytes.
+    void EncipherInPlace(std::span<char> field, int start, int count) const;
 
     // The key of the next call; its first five bytes are used.
     std::string m_strCurrentKey;

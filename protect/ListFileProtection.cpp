@@ -1,5 +1,7 @@
 #include "protect/ListFileProtection.h"
 
+#include <string_view>
+
 #include "protect/WorkCopy.h"
 #include "util/BufferedReader.h"
 
@@ -9,8 +11,9 @@ namespace {
 constexpr std::size_t kMinimumDetailLength = 66;
 constexpr std::size_t kMaskStart = 53;
 constexpr std::size_t kMaskWidth = 7;
+constexpr std::string_view kMask = "xxxxxxx";
 
-bool IsDetailLine(const std::string& line) {
+bool IsDetailLine(std::string_view line) {
     return line.size() >= kMinimumDetailLength && line[0] >= '0' && line[0] <= '9';
 }
 
@@ -23,13 +26,16 @@ int ProtectListFile(Platform& platform, const std::string& path, int* changed) {
     if (!work.IsOpen()) return 2;
 
     BufferedReader reader(*source);
-    std::string line;
+    std::string_view line;
     while (reader.ReadLine(line)) {
-        if (IsDetailLine(line) && line.compare(kMaskStart, kMaskWidth, "xxxxxxx") != 0) {
-            line.replace(kMaskStart, kMaskWidth, kMaskWidth, 'x');
+        if (IsDetailLine(line) && line.substr(kMaskStart, kMaskWidth) != kMask) {
+            work.Writer().Write(line.data(), kMaskStart);
+            work.Writer().Write(kMask.data(), kMaskWidth);
+            work.Writer().WriteLine(line.substr(kMaskStart + kMaskWidth));
             if (changed) ++*changed;
+        } else {
+            work.Writer().WriteLine(line);
         }
-        work.Writer().WriteLine(line);
     }
     work.Finish();
     return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;

@@ -1,10 +1,10 @@
 #include "protect/QueueFileProtection.h"
 
 #include <cstring>
-#include <vector>
 
 #include "protect/WorkCopy.h"
 #include "util/BufferedReader.h"
+#include "util/IoBuffer.h"
 
 namespace kov {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::size_t kCardField = 45;
 constexpr std::size_t kCardFieldWidth = 16;
 constexpr std::size_t kKeyLetter = 121;
 constexpr std::size_t kField210 = 29;
-constexpr int kField210Width = 60;
+constexpr std::size_t kField210Width = 60;
 
 bool IsCardRecord(const char* record) {
     return record[kRecordKind] == '1' && std::memcmp(record + kCardMarker, "9210", 4) == 0;
@@ -45,16 +45,14 @@ bool ProtectRecord(char* record, KeyRotation& keys) {
         const char keyLetter = keys.Advance();
         int length = static_cast<int>(kCardFieldWidth);
         while (length > 0 && IsTrailingWhiteSpace(record[kCardField + static_cast<std::size_t>(length) - 1])) --length;
-        const std::string field =
-            keys.cipher->Encipher(std::string_view(record + kCardField, kCardFieldWidth), length, 5, length - 8);
-        std::memcpy(record + kCardField, field.data(), field.size());
+        keys.cipher->EncipherInPlace(std::span(record + kCardField, static_cast<std::size_t>(length)), 5, length - 8);
         record[kKeyLetter] = keyLetter;
     }
     if (rule210) {
         keys.Use(1);
-        const std::string field =
-            keys.cipher->Encipher(std::string_view(clear210, kField210Width), kField210Width, 1, kField210Width);
-        std::memcpy(record + kField210, field.data(), field.size());
+        std::memcpy(record + kField210, clear210, kField210Width);
+        keys.cipher->EncipherInPlace(std::span(record + kField210, kField210Width), 1,
+                                     static_cast<int>(kField210Width));
     }
     return cardRule || rule210;
 }
@@ -68,21 +66,22 @@ int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& p
     if (!work.IsOpen()) return 2;
 
     BufferedReader reader(*source);
-    std::vector<char> chunk(kChunkRecords * kRecordSize);
+    IoBuffer chunk(kChunkRecords * kRecordSize);
     bool ended = false;
     while (!ended) {
-        const std::size_t got = reader.Read(chunk.data(), chunk.size());
+        const std::size_t got = reader.Read(chunk.Data(), chunk.Size());
         std::size_t keep = got;
         for (std::size_t offset = 0; offset + kRecordSize <= got; offset += kRecordSize) {
-            char* record = chunk.data() + offset;
+            char* record = chunk.Data() + offset;
             if (record[0] == 0x1A) {
                 keep = offset + kRecordSize;
                 break;
             }
             if (ProtectRecord(record, keys) && changed) ++*changed;
         }
-        work.Writer().Write(chunk.data(), keep);
-        ended = keep < chunk.size();
+        work.Writer().Write(chunk.Data(), keep);
+        ended = keep < chunk.Size();
+        if (!ended) chunk.Grow();
     }
     work.Finish();
     return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;

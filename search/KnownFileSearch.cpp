@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "util/Wildcard.h"
+
 namespace kov {
 namespace {
 
@@ -64,8 +66,13 @@ int KnownFileSearch::SearchFolder(SEARCHREQUEST& request) {
     if (request.bRecurse) {
         lists_.StatusField().SetWindowText("Searching Folder " + folder);
         lists_.StatusField().UpdateWindow();
+    }
+    // The folder is listed once: its subfolders and its known files both
+    // come from the one listing.
+    const std::vector<FindEntry> entries = platform_.FindThroughLinks(folder + "*.*");
 
-        for (const FindEntry& entry : platform_.FindThroughLinks(folder + "*.*")) {
+    if (request.bRecurse) {
+        for (const FindEntry& entry : entries) {
             if (IsDotName(entry.name) || !entry.isFolder) continue;
             SEARCHREQUEST child{folder + entry.name, request.bRecurse};
             const auto identity = platform_.FolderIdentity(child.strFolder);
@@ -84,8 +91,8 @@ int KnownFileSearch::SearchFolder(SEARCHREQUEST& request) {
 
     for (const KnownFile& row : s_knownFiles) {
         if (std::string_view(row.code) == "0") continue;
-        for (const FindEntry& entry : platform_.FindThroughLinks(folder + row.pattern)) {
-            if (IsDotName(entry.name)) continue;
+        for (const FindEntry& entry : entries) {
+            if (IsDotName(entry.name) || !WildcardMatch(row.pattern, entry.name)) continue;
             lists_.FoundList().AddString(folder + entry.name);
             ++filesFound;
             lists_.FilesFoundField().SetWindowText(std::to_string(filesFound));

@@ -8,11 +8,14 @@ namespace {
 constexpr char kEndOfText = 0x1A;
 }
 
-BufferedReader::BufferedReader(File& file, std::size_t bufferSize) : file_(file), buffer_(bufferSize) {}
+BufferedReader::BufferedReader(File& file, std::size_t bufferSize) : file_(file), buffer_(bufferSize) {
+    file_.AdviseSequentialReads();
+}
 
 bool BufferedReader::Fill() {
+    if (end_ == buffer_.Size()) buffer_.Grow();
     begin_ = 0;
-    end_ = file_.Read(buffer_.data(), buffer_.size());
+    end_ = file_.Read(buffer_.Data(), buffer_.Size());
     return end_ > 0;
 }
 
@@ -20,7 +23,7 @@ std::size_t BufferedReader::Read(char* out, std::size_t size) {
     // What a line read left in the buffer comes first; the rest goes straight
     // from the file into the caller's memory.
     std::size_t copied = std::min(size, end_ - begin_);
-    std::memcpy(out, buffer_.data() + begin_, copied);
+    std::memcpy(out, buffer_.Data() + begin_, copied);
     begin_ += copied;
     while (copied < size) {
         const std::size_t got = file_.Read(out + copied, size - copied);
@@ -31,30 +34,46 @@ std::size_t BufferedReader::Read(char* out, std::size_t size) {
 }
 
 bool BufferedReader::ReadLine(std::string& line) {
-    line.clear();
+    std::string_view view;
+    const bool read = ReadLine(view);
+    line.assign(view);
+    return read;
+}
+
+std::string_view BufferedReader::Take(const char* start, std::size_t size) {
+    if (spill_.empty()) return {start, size};
+    spill_.append(start, size);
+    return spill_;
+}
+
+bool BufferedReader::ReadLine(std::string_view& line) {
+    spill_.clear();
+    line = {};
     if (textEnded_) return false;
     bool any = false;
     for (;;) {
         if (begin_ == end_ && !Fill()) {
             textEnded_ = true;
+            line = spill_;
             return any;
         }
-        const char* start = buffer_.data() + begin_;
+        const char* start = buffer_.Data() + begin_;
         const std::size_t available = end_ - begin_;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t span = newline ? static_cast<std::size_t>(newline - start) : available;
         if (const char* eof = static_cast<const char*>(std::memchr(start, kEndOfText, span))) {
-            line.append(start, static_cast<std::size_t>(eof - start));
+            line = Take(start, static_cast<std::size_t>(eof - start));
             textEnded_ = true;
             return any || !line.empty();
         }
         any = true;
-        line.append(start, span);
         if (newline) {
             begin_ += span + 1;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+            line = Take(start, span);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             return true;
         }
+        spill_.append(start, span);
         begin_ = end_;
     }
 }

@@ -1,5 +1,6 @@
 #include "util/BufferedWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kov {
@@ -7,20 +8,32 @@ namespace kov {
 BufferedWriter::BufferedWriter(File& file, std::size_t bufferSize) : file_(file), buffer_(bufferSize) {}
 
 void BufferedWriter::Flush() {
-    if (used_ > 0) file_.Write(buffer_.data(), used_);
+    if (used_ > 0) file_.Write(buffer_.Data(), used_);
     used_ = 0;
 }
 
-void BufferedWriter::Write(const char* data, std::size_t size) {
-    if (used_ + size > buffer_.size()) {
-        Flush();
-        if (size >= buffer_.size()) {
-            file_.Write(data, size);
-            return;
+void BufferedWriter::WriteThrough(const char* data, std::size_t size) {
+    // Large pieces that start on a buffer boundary go straight to the file.
+    while (used_ == 0 && size >= buffer_.Size()) {
+        const std::size_t whole = size - size % buffer_.Size();
+        file_.Write(data, whole);
+        file_.StartWriteBack();
+        buffer_.Grow();
+        data += whole;
+        size -= whole;
+    }
+    while (size > 0) {
+        const std::size_t piece = std::min(size, buffer_.Size() - used_);
+        std::memcpy(buffer_.Data() + used_, data, piece);
+        used_ += piece;
+        data += piece;
+        size -= piece;
+        if (used_ == buffer_.Size()) {
+            Flush();
+            file_.StartWriteBack();
+            buffer_.Grow();
         }
     }
-    std::memcpy(buffer_.data() + used_, data, size);
-    used_ += size;
 }
 
 void BufferedWriter::WriteLine(std::string_view line) {

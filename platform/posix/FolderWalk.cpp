@@ -3,20 +3,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-
-#include "platform/posix/HostPathResolver.h"
+#include <unistd.h>
 
 namespace kov {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-std::string NameIn(int folderFd, const std::string& name) {
+std::string NameIn(int folderFd, const std::string& name, FolderNames& names) {
     struct stat st {};
     if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
-    std::vector<std::string> names;
-    for (const FolderEntry& entry : ListFolder(folderFd)) names.push_back(entry.name);
-    return MatchIgnoringCase(names, name).value_or(name);
+    return names.MatchIgnoringCase(folderFd, name).value_or(name);
 }
 
 Reach WhyNotOpened(int folderFd, const std::string& name) {
@@ -30,12 +27,12 @@ bool IsLinkAt(int folderFd, const std::string& name) {
     return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
-Location Locate(int rootFd, const std::vector<std::string>& components) {
+Location Locate(int rootFd, const std::vector<std::string>& components, FolderNames& names) {
     Location location;
     UniqueFd folder(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
     if (!folder.IsOpen()) return location;
     for (std::size_t i = 0; i + 1 < components.size(); ++i) {
-        const std::string name = NameIn(folder.Get(), components[i]);
+        const std::string name = NameIn(folder.Get(), components[i], names);
         UniqueFd next(::openat(folder.Get(), name.c_str(), kFolderFlags));
         if (!next.IsOpen()) {
             location.reach = WhyNotOpened(folder.Get(), name);
@@ -43,14 +40,14 @@ Location Locate(int rootFd, const std::vector<std::string>& components) {
         }
         folder = std::move(next);
     }
-    if (!components.empty()) location.name = NameIn(folder.Get(), components.back());
+    if (!components.empty()) location.name = NameIn(folder.Get(), components.back(), names);
     location.folder = std::move(folder);
     location.reach = Reach::Reached;
     return location;
 }
 
-UniqueFd OpenFolder(int rootFd, const std::vector<std::string>& components, Reach& reach) {
-    Location location = Locate(rootFd, components);
+UniqueFd OpenFolder(int rootFd, const std::vector<std::string>& components, FolderNames& names, Reach& reach) {
+    Location location = Locate(rootFd, components, names);
     reach = location.reach;
     if (reach != Reach::Reached || location.name.empty()) return std::move(location.folder);
     UniqueFd folder(::openat(location.folder.Get(), location.name.c_str(), kFolderFlags));
@@ -58,19 +55,23 @@ UniqueFd OpenFolder(int rootFd, const std::vector<std::string>& components, Reac
     return folder;
 }
 
-std::vector<FolderEntry> ListFolder(int folderFd) {
-    std::vector<FolderEntry> entries;
+void ForEachEntry(int folderFd, const std::function<void(std::string_view name, unsigned char type)>& visit) {
     // A description of its own, so the listing moves no position that the
     // folder's descriptor shares.
     const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0) return entries;
+    if (listFd < 0) return;
     DIR* dir = ::fdopendir(listFd);
     if (!dir) {
         ::close(listFd);
-        return entries;
+        return;
     }
-    while (const dirent* entry = ::readdir(dir)) entries.push_back({entry->d_name, entry->d_type});
+    while (const dirent* entry = ::readdir(dir)) visit(entry->d_name, entry->d_type);
     ::closedir(dir);
+}
+
+std::vector<FolderEntry> ListFolder(int folderFd) {
+    std::vector<FolderEntry> entries;
+    ForEachEntry(folderFd, [&](std::string_view name, unsigned char type) { entries.push_back({std::string(name), type}); });
     return entries;
 }
 

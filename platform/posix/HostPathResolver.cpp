@@ -50,18 +50,23 @@ std::optional<std::string> MatchIgnoringCase(const std::vector<std::string>& ent
     return best;
 }
 
-std::optional<std::string> ResolveHostPath(const DriveMap& map, const std::string& path) {
+std::optional<std::string> LiteralHostPath(const DriveMap& map, const std::string& path) {
     const auto parsed = ParseDrivePath(path);
     if (!parsed) return std::nullopt;
     const auto drive = map.Drives().find(parsed->drive);
     if (drive == map.Drives().end()) return std::nullopt;
-
-    // A path written as it exists needs no look at its components one by one.
     std::string host = drive->second;
     for (const std::string& part : parsed->components) host += "/" + part;
-    if (Exists(host)) return host;
+    return host;
+}
 
-    host = drive->second;
+std::optional<std::string> ResolveHostPath(const DriveMap& map, const std::string& path) {
+    // A path written as it exists needs no look at its components one by one.
+    const auto literal = LiteralHostPath(map, path);
+    if (!literal || Exists(*literal)) return literal;
+
+    const auto parsed = ParseDrivePath(path);
+    std::string host = map.Drives().at(parsed->drive);
     bool lookingUp = true;
     for (const std::string& part : parsed->components) {
         std::string name = part;

@@ -22,6 +22,9 @@ std::optional<DrivePath> ParseDrivePath(const std::string& path);
 // The first entry of the listing equal to name ignoring case, in name order.
 std::optional<std::string> MatchIgnoringCase(const std::vector<std::string>& entries, const std::string& name);
 
+// The host path with each component as written, whether it exists or not.
+std::optional<std::string> LiteralHostPath(const DriveMap& map, const std::string& path);
+
 // The host path behind a drive-letter path, following links, for what only
 // looks (the search). Each component is looked up ignoring case: the exact
 // name first, else the first case-insensitive match in name order; what does

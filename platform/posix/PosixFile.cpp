@@ -11,6 +11,10 @@
 namespace kov {
 namespace {
 
+// Write-back is started in pieces of this size: large enough for the disk
+// to take them in long runs, small enough to overlap the writing well.
+constexpr std::size_t kWriteBackPiece = 8 << 20;
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool SameContentStamp(const struct stat& a, const struct stat& b) {
@@ -44,6 +48,7 @@ void PosixFile::Write(const void* data, std::size_t size) {
         }
         bytes += put;
         size -= static_cast<std::size_t>(put);
+        writtenSinceWriteBack_ += static_cast<std::size_t>(put);
     }
 }
 
@@ -61,6 +66,16 @@ struct stat PosixFile::Stat() const {
 
 void PosixFile::Sync() {
     if (::fsync(fd_.Get()) != 0) Fail(errno);
+}
+
+void PosixFile::AdviseSequentialReads() { ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_SEQUENTIAL); }
+
+// Starts writing the file's dirty pages without waiting for them, as the
+// kernel would only do much later; Sync then waits for the last piece only.
+void PosixFile::StartWriteBack() {
+    if (writtenSinceWriteBack_ < kWriteBackPiece) return;
+    ::sync_file_range(fd_.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    writtenSinceWriteBack_ = 0;
 }
 
 void PosixFile::Close() {

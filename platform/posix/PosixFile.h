@@ -23,6 +23,8 @@ public:
     std::int64_t Size() override;
     void Sync() override;
     void Close() override;
+    void AdviseSequentialReads() override;
+    void StartWriteBack() override;
     const std::string& Path() const override { return path_; }
 
     int Folder() const { return location_.folder.Get(); }
@@ -44,6 +46,7 @@ private:
     std::string path_;
     Location location_;
     bool leased_;
+    std::size_t writtenSinceWriteBack_ = 0;
     struct stat opened_ {};
 };
 

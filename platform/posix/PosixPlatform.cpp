@@ -100,7 +100,7 @@ Location PosixPlatform::Walk(const std::string& path) const {
     int rootFd = -1;
     const auto components = Components(path, rootFd);
     if (!components) return {};
-    return Locate(rootFd, *components);
+    return Locate(rootFd, *components, folderNames_);
 }
 
 std::unique_ptr<File> PosixPlatform::OpenRead(const std::string& path) {
@@ -122,6 +122,7 @@ std::unique_ptr<File> PosixPlatform::CreateWrite(const std::string& path) {
     if (at.reach != Reach::Reached || at.name.empty()) return nullptr;
     const int folder = at.folder.Get();
     struct stat st {};
+    const auto before = FolderNames::StampOf(folder);
     if (StatAt(folder, at.name, st)) {
         if (S_ISDIR(st.st_mode)) return nullptr;
         // Windows refuses to write a read-only file, even to its administrator.
@@ -129,6 +130,7 @@ std::unique_ptr<File> PosixPlatform::CreateWrite(const std::string& path) {
         if (::unlinkat(folder, at.name.c_str(), 0) != 0 && errno != ENOENT) return nullptr;
     }
     UniqueFd fd(::openat(folder, at.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    folderNames_.Changed(folder, before, {{at.name, fd.IsOpen()}});
     if (!fd.IsOpen() || ::fchmod(fd.Get(), 0600) != 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return nullptr;
     return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false);
 }
@@ -137,9 +139,12 @@ std::unique_ptr<File> PosixPlatform::OpenAppend(const std::string& path) {
     Location at = Walk(path);
     if (at.reach != Reach::Reached || at.name.empty()) return nullptr;
     struct stat st {};
-    if (StatAt(at.folder.Get(), at.name, st) && S_ISREG(st.st_mode) && IsReadOnlyMode(st.st_mode)) return nullptr;
+    const auto before = FolderNames::StampOf(at.folder.Get());
+    const bool existed = StatAt(at.folder.Get(), at.name, st);
+    if (existed && S_ISREG(st.st_mode) && IsReadOnlyMode(st.st_mode)) return nullptr;
     UniqueFd fd(::openat(at.folder.Get(), at.name.c_str(),
                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (!existed) folderNames_.Changed(at.folder.Get(), before, {{at.name, fd.IsOpen()}});
     if (!fd.IsOpen() || !IsRegularFile(fd.Get(), st) || st.st_nlink > 1 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
         return nullptr;
     return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false);
@@ -164,7 +169,7 @@ std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
     const auto components = Components(patternPath.substr(0, cut + 1), rootFd);
     if (!components) return {};
     Reach reach = Reach::Missing;
-    const UniqueFd folder = OpenFolder(rootFd, *components, reach);
+    const UniqueFd folder = OpenFolder(rootFd, *components, folderNames_, reach);
     if (!folder.IsOpen()) return {};
     return Matching(folder.Get(), patternPath.substr(cut + 1));
 }
@@ -172,29 +177,43 @@ std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
 std::vector<FindEntry> PosixPlatform::FindThroughLinks(const std::string& patternPath) {
     const auto cut = patternPath.find_last_of("\\/");
     if (cut == std::string::npos) return {};
-    const auto host = Resolve(patternPath.substr(0, cut + 1));
-    if (!host) return {};
-    const UniqueFd folder(::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string folderPath = patternPath.substr(0, cut + 1);
+    UniqueFd folder(::open(Literal(folderPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) {
+        const auto host = Resolve(folderPath);
+        if (!host) return {};
+        folder = UniqueFd(::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
     if (!folder.IsOpen()) return {};
     return Matching(folder.Get(), patternPath.substr(cut + 1));
 }
 
 std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
-    const auto host = Resolve(path);
     struct stat st {};
-    if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (::stat(Literal(path).c_str(), &st) != 0) {
+        const auto host = Resolve(path);
+        if (!host || ::stat(host->c_str(), &st) != 0) return std::nullopt;
+    }
+    if (!S_ISDIR(st.st_mode)) return std::nullopt;
     return FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 bool PosixPlatform::CreateFolder(const std::string& path) {
     const Location at = Walk(path);
-    return at.reach == Reach::Reached && !at.name.empty() && ::mkdirat(at.folder.Get(), at.name.c_str(), 0700) == 0;
+    if (at.reach != Reach::Reached || at.name.empty()) return false;
+    const auto before = FolderNames::StampOf(at.folder.Get());
+    if (::mkdirat(at.folder.Get(), at.name.c_str(), 0700) != 0) return false;
+    folderNames_.Changed(at.folder.Get(), before, {{at.name, true}});
+    return true;
 }
 
 bool PosixPlatform::RemoveFolder(const std::string& path) {
     const Location at = Walk(path);
-    return at.reach == Reach::Reached && !at.name.empty() &&
-           ::unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) == 0;
+    if (at.reach != Reach::Reached || at.name.empty()) return false;
+    const auto before = FolderNames::StampOf(at.folder.Get());
+    if (::unlinkat(at.folder.Get(), at.name.c_str(), AT_REMOVEDIR) != 0) return false;
+    folderNames_.Changed(at.folder.Get(), before, {{at.name, false}});
+    return true;
 }
 
 bool PosixPlatform::DeleteFile(const std::string& path) {
@@ -206,7 +225,10 @@ bool PosixPlatform::DeleteFile(const std::string& path) {
     // Windows keeps read-only files and files another program holds open.
     if (S_ISREG(st.st_mode) && (IsReadOnlyMode(st.st_mode) || IsLockedByOther(at.folder.Get(), at.name)))
         return false;
-    return ::unlinkat(at.folder.Get(), at.name.c_str(), 0) == 0;
+    const auto before = FolderNames::StampOf(at.folder.Get());
+    if (::unlinkat(at.folder.Get(), at.name.c_str(), 0) != 0) return false;
+    folderNames_.Changed(at.folder.Get(), before, {{at.name, false}});
+    return true;
 }
 
 bool PosixPlatform::Replace(File& workCopyFile, File& originalFile) {
@@ -231,8 +253,17 @@ bool PosixPlatform::Replace(File& workCopyFile, File& originalFile) {
         throw FileErrorFromErrno(errno, work.Path());
     if (::fchmod(copy.Get(), target.st_mode & 07777) != 0) throw FileErrorFromErrno(errno, work.Path());
 
+    const auto workFolderBefore = FolderNames::StampOf(work.Folder());
+    const auto originalFolderBefore = FolderNames::StampOf(original.Folder());
     if (::renameat(work.Folder(), work.Name().c_str(), original.Folder(), original.Name().c_str()) != 0)
         throw FileErrorFromErrno(errno, original.Path());
+    if (workFolderBefore && originalFolderBefore && workFolderBefore->device == originalFolderBefore->device &&
+        workFolderBefore->node == originalFolderBefore->node) {
+        folderNames_.Changed(work.Folder(), workFolderBefore, {{work.Name(), false}, {original.Name(), true}});
+    } else {
+        folderNames_.Changed(work.Folder(), workFolderBefore, {{work.Name(), false}});
+        folderNames_.Changed(original.Folder(), originalFolderBefore, {{original.Name(), true}});
+    }
     ::fsync(original.Folder());
     original.Close();
     return true;
@@ -245,6 +276,10 @@ std::vector<DriveRoot> PosixPlatform::Drives() {
 }
 
 std::optional<std::string> PosixPlatform::Resolve(const std::string& path) const { return ResolveHostPath(drives_, path); }
+
+std::string PosixPlatform::Literal(const std::string& path) const {
+    return LiteralHostPath(drives_, path).value_or(std::string());
+}
 
 std::string PosixPlatform::HostPath(const std::string& path) const { return Resolve(path).value_or(std::string()); }
 

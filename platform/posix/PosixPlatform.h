@@ -46,12 +46,16 @@ public:
 
 private:
     std::optional<std::string> Resolve(const std::string& path) const;
+    // The host path as written, for a first try that needs no lookups; empty
+    // when the drive is not mapped.
+    std::string Literal(const std::string& path) const;
     // The components of a path on a mapped drive, and that drive's folder.
     std::optional<std::vector<std::string>> Components(const std::string& path, int& rootFd) const;
     Location Walk(const std::string& path) const;
 
     DriveMap drives_;
     std::map<char, UniqueFd> roots_;
+    mutable FolderNames folderNames_;
 };
 
 }  // namespace kov

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cstdio>
+
 #include "res/Resources.h"
 #include "tests/gui/GuiFixture.h"
+#include "util/NameCompare.h"
 
 namespace {
 
@@ -60,6 +64,47 @@ TEST_F(SearchWindowTest, SearchesATreeAndMovesFilesBetweenTheLists) {
     EXPECT_EQ(dialog->m_editFilesFound.GetWindowText(), "4");
     EXPECT_EQ(dialog->m_editFoldersSearched.GetWindowText(), "3");
     EXPECT_EQ(dialog->m_editFilesRemaining.GetWindowText(), "1");
+}
+
+// A search that asks for thousands of repaints: the window paints them in
+// batches, and shows at its end what the models hold, row for row.
+TEST_F(SearchWindowTest, ShowsTheWholeResultOfASearchOfManyFolders) {
+    Paths expected;
+    for (int folder = 0; folder < 400; ++folder) {
+        const std::string name = "f" + std::to_string(folder) + "/sub/";
+        drive.Write(name + "data.dat", "x");
+        if (folder % 5 == 0) {
+            char file[32];
+            std::snprintf(file, sizeof file, "qu%08d.que", folder);
+            drive.Write(name + file, "x");
+            expected.push_back("C:\\f" + std::to_string(folder) + "\\sub\\" + file);
+        }
+    }
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return kov::LessIgnoreCase(a, b);
+    });
+    ui::ListBox& found = dialog->m_listFound;
+    ui::ListBox& toProcess = dialog->m_listToProcess;
+
+    std::vector<Step> steps{Press(res::IDC_SEARCH),
+                            [this](ui::Dialog&) { return dialog->m_editStatus.GetWindowText() == "Search Complete"; }};
+    for (Step& step : SelectFirstLine(res::IDC_FILES_FOUND_LIST, found)) steps.push_back(std::move(step));
+    steps.push_back([this](ui::Dialog& main) {
+        SaveScreenshot(robot.Capture(main), "search-many-folders");
+        return true;
+    });
+    steps.push_back(Press(res::IDC_MOVE_TO_PROCESS));
+    steps.push_back([&toProcess](ui::Dialog&) { return toProcess.GetCount() == 1; });
+    steps.push_back(Press(ui::IDCANCEL));
+    LogOnWhenAsked();
+    robot.WhenShown(res::IDD_CARDCLEAN_DIALOG, steps);
+
+    EXPECT_EQ(Run({"-GUI"}), ui::IDCANCEL);
+    EXPECT_EQ(robot.Failures(), Paths{});
+    EXPECT_EQ(Items(toProcess), Paths{expected.front()});
+    EXPECT_EQ(Items(found), Paths(expected.begin() + 1, expected.end()));
+    EXPECT_EQ(dialog->m_editFilesFound.GetWindowText(), "80");
+    EXPECT_EQ(dialog->m_editFoldersSearched.GetWindowText(), "800");  // the log's folder too
 }
 
 }  // namespace

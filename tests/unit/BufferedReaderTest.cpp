@@ -54,6 +54,32 @@ TEST(BufferedReader, ReadsWholeRecordsInOrderAfterALine) {
     EXPECT_EQ(records, bytes.substr(6));
 }
 
+// Lines of every length up to a few hundred bytes, over several times the
+// size the buffers start with, so that lines cross every growth of them.
+TEST(BufferedReader, KeepsLinesWholeAcrossGrowingBuffers) {
+    Lines lines;
+    std::string content;
+    for (int i = 0; content.size() < 600 * 1024; ++i) {
+        lines.push_back(std::string(static_cast<std::size_t>(i * 37 % 300), static_cast<char>('a' + i % 26)));
+        content += lines.back() + (i % 3 == 0 ? "\n" : "\r\n");
+    }
+    EXPECT_EQ(LinesOf(content, 1 << 20), lines);
+}
+
+TEST(BufferedWriter, WritesPiecesOfEverySizeInOrder) {
+    kovtest::TempDrive drive;
+    auto file = drive.Platform().CreateWrite("c:\\w.bin");
+    kov::BufferedWriter writer(*file);
+    std::string expected;
+    for (std::size_t size : {1u, 70000u, 3u, 200000u, 65536u, 131072u, 5u, 900000u, 2u}) {
+        const std::string piece(size, static_cast<char>('a' + expected.size() % 26));
+        writer.Write(piece.data(), piece.size());
+        expected += piece;
+    }
+    writer.Finish();
+    EXPECT_EQ(drive.Read("w.bin"), expected);
+}
+
 TEST(BufferedWriter, EndsEveryLineWithCrLf) {
     kovtest::TempDrive drive;
     auto file = drive.Platform().CreateWrite("c:\\w.txt");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "util/FileError.h"
 #include "tests/support/TempDrive.h"
@@ -79,6 +81,37 @@ Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
     rewrite.work->Sync();
     rewrite.work->Close();
     return rewrite;
+}
+
+// A folder read once to find a name in another case is remembered: the
+// names the platform adds and removes there, and those another program adds
+// later, are found by the next lookups all the same.
+TEST(PosixPlatform, NamesInAnotherCaseFollowTheFolderAsItChanges) {
+    TempDrive drive;
+    drive.Write("f.que", "old");
+    auto& platform = drive.Platform();
+    const auto opens = [&](const std::string& path) { return platform.OpenRead(path) != nullptr; };
+    EXPECT_TRUE(opens("c:\\F.QUE"));
+    platform.CreateWrite("c:\\New.que")->Close();
+    EXPECT_TRUE(opens("c:\\NEW.QUE"));
+    EXPECT_TRUE(platform.DeleteFile("c:\\new.QUE"));
+    EXPECT_FALSE(opens("c:\\NEW.QUE"));
+    EXPECT_TRUE(platform.CreateFolder("c:\\Sub"));
+    EXPECT_TRUE(platform.RemoveFolder("c:\\SUB"));
+    EXPECT_FALSE(platform.Status("c:\\sub"));
+
+    Rewrite rewrite = StartRewrite(drive, "new");
+    EXPECT_TRUE(platform.Replace(*rewrite.work, *rewrite.original));
+    EXPECT_FALSE(opens("c:\\~F.QUE"));
+    EXPECT_TRUE(opens("c:\\F.QUE"));
+
+    // Another program's change, a tick of the file system's clock later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    drive.Write("Other.que", "x");
+    EXPECT_TRUE(opens("c:\\OTHER.QUE"));
+    platform.CreateWrite("c:\\other.QUE")->Close();
+    EXPECT_TRUE(drive.Exists("Other.que"));
+    EXPECT_FALSE(drive.Exists("other.QUE"));
 }
 
 TEST(PosixPlatform, ReplacePutsTheWorkCopyInPlaceKeepingPermissions) {

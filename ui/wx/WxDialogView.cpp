@@ -23,6 +23,10 @@
 namespace ui {
 namespace {
 
+// How many repaints asked for at once are made in an interval.
+constexpr std::chrono::milliseconds kRepaintInterval{40};
+constexpr int kRepaintsPerInterval = 4;
+
 wxString ToWx(const std::string& text) { return wxString::FromUTF8(text); }
 
 long ListStyle(unsigned style) {
@@ -55,6 +59,10 @@ WxDialogView::WxDialogView(WxRenderer& renderer, Dialog& dialog, wxWindow* owner
     for (Control* control : dialog.Controls()) CreateWidget(*control);
 
     window_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
+    window_->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        MirrorStale();
+        event.Skip();
+    });
     window_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { OnCharHook(event); });
     window_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) { OnContextMenu(event); });
     window_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
@@ -171,43 +179,67 @@ void WxDialogView::MirrorStatic(wxStaticText& label, const Control& model) {
         label.Wrap(width);
 }
 
-void WxDialogView::MirrorList(Widget& widget, ListBox& list) {
-    if (list.Revision() == widget.listRevision) return;
-    auto* box = static_cast<wxListBox*>(widget.window);
-    const auto mirrorSelection = [&](int index) {
-        const int first = index < 0 ? 0 : index;
-        const int last = index < 0 ? list.GetCount() - 1 : index;
-        for (int i = first; i <= last; ++i) {
-            if (box->IsSelected(i) == list.GetSel(i)) continue;
-            if (list.GetSel(i)) box->SetSelection(i);
-            else box->Deselect(i);
-        }
-    };
+void WxDialogView::RecordListChange(Widget& widget, ListBox& list) {
     const ListBox::Change& change = list.LastChange();
-    if (list.Revision() == widget.listRevision + 1 && change.kind != ListBox::Change::Reset) {
-        switch (change.kind) {
+    if (list.Revision() != widget.listRevision + 1 || change.kind == ListBox::Change::Reset) {
+        widget.listRebuild = true;
+        widget.listEdits.clear();
+    } else if (!widget.listRebuild) {
+        const bool oneItem = change.index >= 0 && change.kind != ListBox::Change::Deleted;
+        widget.listEdits.push_back({change.kind, change.index,
+                                    change.kind == ListBox::Change::Inserted ? list.GetText(change.index) : std::string(),
+                                    oneItem && list.GetSel(change.index)});
+    }
+    widget.listRevision = list.Revision();
+}
+
+void WxDialogView::MirrorList(Widget& widget, ListBox& list) {
+    auto* box = static_cast<wxListBox*>(widget.window);
+    const auto showSelected = [box](int index, bool selected) {
+        if (box->IsSelected(index) == selected) return;
+        if (selected) box->SetSelection(index);
+        else box->Deselect(index);
+    };
+    const auto mirrorWholeSelection = [&] {
+        for (int i = 0; i < list.GetCount(); ++i) showSelected(i, list.GetSel(i));
+    };
+    if (widget.listRebuild) {
+        wxArrayString items;
+        for (int i = 0; i < list.GetCount(); ++i) items.Add(ToWx(list.GetText(i)));
+        box->Set(items);
+        mirrorWholeSelection();
+        widget.listRebuild = false;
+        widget.listEdits.clear();
+        widget.listRevision = list.Revision();
+        return;
+    }
+    if (widget.listEdits.empty()) return;
+    // A batch of changes goes in with the list's redraw held, to be drawn once.
+    const bool batch = widget.listEdits.size() > 1;
+    if (batch) box->Freeze();
+    bool wholeSelection = false;
+    for (const ListEdit& edit : widget.listEdits) {
+        switch (edit.kind) {
         case ListBox::Change::Inserted:
-            box->Insert(ToWx(list.GetText(change.index)), static_cast<unsigned>(change.index));
-            mirrorSelection(change.index);
+            box->Insert(ToWx(edit.text), static_cast<unsigned>(edit.index));
+            showSelected(edit.index, edit.selected);
             break;
         case ListBox::Change::Deleted:
-            box->Delete(static_cast<unsigned>(change.index));
+            box->Delete(static_cast<unsigned>(edit.index));
             // GTK hands a deleted row's selection on to a neighbour.
-            mirrorSelection(-1);
+            wholeSelection = true;
             break;
         case ListBox::Change::Selection:
-            mirrorSelection(change.index);
+            if (edit.index < 0) wholeSelection = true;
+            else showSelected(edit.index, edit.selected);
             break;
         case ListBox::Change::Reset:
             break;
         }
-    } else {
-        wxArrayString items;
-        for (int i = 0; i < list.GetCount(); ++i) items.Add(ToWx(list.GetText(i)));
-        box->Set(items);
-        mirrorSelection(-1);
     }
-    widget.listRevision = list.Revision();
+    if (wholeSelection) mirrorWholeSelection();
+    if (batch) box->Thaw();
+    widget.listEdits.clear();
 }
 
 void WxDialogView::TakeText(Widget& widget) {
@@ -219,6 +251,7 @@ void WxDialogView::TakeText(Widget& widget) {
 }
 
 void WxDialogView::TakeSelection(Widget& widget) {
+    MirrorStale();
     auto& list = static_cast<ListBox&>(*widget.model);
     auto* box = static_cast<wxListBox*>(widget.window);
     takingInput_ = true;
@@ -234,12 +267,47 @@ void WxDialogView::TakeSelection(Widget& widget) {
 
 void WxDialogView::ControlChanged(Control& control) {
     if (takingInput_) return;
-    Mirror(widgets_.at(&control));
+    Widget& widget = widgets_.at(&control);
+    if (control.Template().kind == ControlKind::ListBox) RecordListChange(widget, static_cast<ListBox&>(control));
+    if (InRepaintBurst()) {
+        widget.stale = true;
+        anyStale_ = true;
+        return;
+    }
+    Mirror(widget);
+}
+
+// "Repaint at once", as often as the eye can follow: a few repaints in an
+// interval are made at once; while a command asks for more, the widgets
+// take the models' changes and paint them together at the first repaint
+// of the next interval, or when the window is idle again, so that what is
+// shown is never much more than an interval behind.
+bool WxDialogView::InRepaintBurst() const {
+    return repaintsInInterval_ >= kRepaintsPerInterval &&
+           std::chrono::steady_clock::now() - intervalStart_ < kRepaintInterval;
+}
+
+void WxDialogView::MirrorStale() {
+    if (!anyStale_) return;
+    anyStale_ = false;
+    for (auto& [control, widget] : widgets_) {
+        if (!widget.stale) continue;
+        widget.stale = false;
+        Mirror(widget);
+    }
 }
 
 void WxDialogView::RepaintNow(Control& control) {
     wxWindow* window = widgets_.at(&control).window;
     window->Refresh();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - intervalStart_ >= kRepaintInterval) {
+        intervalStart_ = now;
+        repaintsInInterval_ = 0;
+    }
+    if (repaintsInInterval_ == kRepaintsPerInterval) return;
+    ++repaintsInInterval_;
+    MirrorStale();
     renderer_.PaintPendingWindows();
     window->Update();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include <wx/dialog.h>
 
+#include "ui/ListBox.h"
 #include "ui/Renderer.h"
 #include "ui/wx/WxAnimation.h"
 
@@ -20,7 +22,6 @@ class wxContextMenuEvent;
 
 namespace ui {
 
-class ListBox;
 class WxRenderer;
 
 // The window of one dialog: a toolkit dialog with one widget per control,
@@ -52,18 +53,35 @@ public:
     int PaintCount() const { return paintCount_; }
 
 private:
+    // One change of a list's items or selection, as it was made.
+    struct ListEdit {
+        ListBox::Change::Kind kind;
+        int index;
+        std::string text;
+        bool selected;
+    };
     struct Widget {
         Control* model = nullptr;
         wxWindow* window = nullptr;
         std::unique_ptr<WxAnimation> animation;
+        // A list's changes not yet applied to its widget, in order, up to
+        // the list's revision listRevision; or the whole list to be set anew.
         long listRevision = -1;
+        std::vector<ListEdit> listEdits;
+        bool listRebuild = true;
+        // The model changed while the window was being repainted in a burst:
+        // the widget takes it at the next repaint.
+        bool stale = false;
         // A static's text as last shown: wrapping rewrites the label.
         std::optional<std::string> shownText;
     };
 
     void CreateWidget(Control& control);
     void Mirror(Widget& widget);
+    void MirrorStale();
+    bool InRepaintBurst() const;
     void MirrorStatic(wxStaticText& label, const Control& model);
+    void RecordListChange(Widget& widget, ListBox& list);
     void MirrorList(Widget& widget, ListBox& list);
     void TakeText(Widget& widget);
     void TakeSelection(Widget& widget);
@@ -87,6 +105,11 @@ private:
     wxDC* paintContext_ = nullptr;
     bool placed_ = false;
     int paintCount_ = 0;
+    // The immediate repaints of the current interval, and whether some
+    // widget waits for the next one.
+    std::chrono::steady_clock::time_point intervalStart_;
+    int repaintsInInterval_ = 0;
+    bool anyStale_ = false;
 };
 
 }  // namespace ui
