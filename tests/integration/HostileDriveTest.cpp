@@ -303,7 +303,9 @@ TEST_F(HostileDriveTest, WhatTheArchiveJobUnpacksAndRewritesIsReadableByNobodyEl
     EXPECT_EQ(modes, (std::map<std::string, mode_t>{
                          {"archive work copy", 0600}, {"scratch folder", 0700}, {"unpacked member", 0600}}));
     for (const auto& [what, reads] : nobodyReads)
-        if (reads) EXPECT_FALSE(*reads) << what;
+        if (reads) {
+            EXPECT_FALSE(*reads) << what;
+        }
     EXPECT_EQ(Members(drive.Host("ddrive/B0001.zip")), Lines{"PCITEMP/order1.que"});
 }
 
@@ -413,7 +415,9 @@ TEST_F(HostileDriveTest, AFileChangedByAnotherProgramDuringItsRewriteIsLeftAsItI
         };
         Jobs jobs(hooks);
         kov::ProcessBDriveQueJob(jobs.Context());
-        if (writer) EXPECT_TRUE(writer->WriteAndEnd());
+        if (writer) {
+            EXPECT_TRUE(writer->WriteAndEnd());
+        }
 
         EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue + kOtherQueue);
         EXPECT_FALSE(drive.Exists("bdrive/~QU00000001.QUE"));
