@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "protect/WorkCopy.h"
+#include "util/IoBuffer.h"
 #include "util/FileError.h"
 
 namespace kov {
@@ -96,15 +96,18 @@ private:
         while (copied < wanted) {
             const std::int64_t at = position_ + copied;
             if (at < bufferStart_ || at >= bufferStart_ + static_cast<std::int64_t>(bufferLength_)) {
-                buffer_.resize(kBufferSize);
+                // Reading on from a full buffer: the file is being read
+                // through, so the next piece may be larger.
+                if (at == bufferStart_ + static_cast<std::int64_t>(bufferLength_) && bufferLength_ == buffer_.Size())
+                    buffer_.Grow();
                 file_->Seek(at);
                 bufferStart_ = at;
-                bufferLength_ = file_->Read(buffer_.data(), buffer_.size());
+                bufferLength_ = file_->Read(buffer_.Data(), buffer_.Size());
                 if (bufferLength_ == 0) break;
             }
             const std::int64_t offset = at - bufferStart_;
             const std::int64_t take = std::min<std::int64_t>(wanted - copied, static_cast<std::int64_t>(bufferLength_) - offset);
-            std::memcpy(out + copied, buffer_.data() + offset, static_cast<std::size_t>(take));
+            std::memcpy(out + copied, buffer_.Data() + offset, static_cast<std::size_t>(take));
             copied += take;
         }
         position_ += copied;
@@ -171,7 +174,7 @@ private:
     zip_error_t error_;
     std::int64_t size_ = -1;
     std::int64_t position_ = 0;
-    std::vector<char> buffer_;
+    IoBuffer buffer_{kBufferSize};
     std::int64_t bufferStart_ = 0;
     std::size_t bufferLength_ = 0;
     std::unique_ptr<WorkCopy> update_;
