@@ -23,10 +23,11 @@ public:
     // Forces what was written onto the disk.
     virtual void Sync() = 0;
     virtual void Close() = 0;
-    // Hints a file may ignore: reads will go from front to back, so reading
-    // ahead pays; what was written so far may start on its way to the disk
-    // now, so that a later Sync has less left to wait for.
-    virtual void AdviseSequentialReads() {}
+    // Hints a file may ignore: reads will go from front to back, once, so
+    // reading ahead pays and what was read need not stay in memory; what was
+    // written so far may start on its way to the disk now, so that a later
+    // Sync has less left to wait for.
+    virtual void AdviseReadOnce() {}
     virtual void StartWriteBack() {}
     // The drive-letter path the file was opened with, for error messages.
     virtual const std::string& Path() const = 0;

@@ -9,7 +9,7 @@ constexpr char kEndOfText = 0x1A;
 }
 
 BufferedReader::BufferedReader(File& file, std::size_t bufferSize) : file_(file), buffer_(bufferSize) {
-    file_.AdviseSequentialReads();
+    file_.AdviseReadOnce();
 }
 
 bool BufferedReader::Fill() {

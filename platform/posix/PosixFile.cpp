@@ -11,9 +11,10 @@
 namespace kov {
 namespace {
 
-// Write-back is started in pieces of this size: large enough for the disk
-// to take them in long runs, small enough to overlap the writing well.
-constexpr std::size_t kWriteBackPiece = 8 << 20;
+// Write-back is started, and pages read once are let go, in pieces of this
+// size: large enough for the disk to take them in long runs, small enough to
+// overlap the writing well.
+constexpr std::size_t kHintPiece = 8 << 20;
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -33,7 +34,11 @@ void PosixFile::Fail(int err) const { throw FileErrorFromErrno(err, path_); }
 std::size_t PosixFile::Read(void* buffer, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(fd_.Get(), buffer, size);
-        if (got >= 0) return static_cast<std::size_t>(got);
+        if (got >= 0) {
+            readSinceDrop_ += static_cast<std::size_t>(got);
+            if (readOnce_ && readSinceDrop_ >= kHintPiece) DropPagesRead();
+            return static_cast<std::size_t>(got);
+        }
         if (errno != EINTR) Fail(errno);
     }
 }
@@ -68,12 +73,26 @@ void PosixFile::Sync() {
     if (::fsync(fd_.Get()) != 0) Fail(errno);
 }
 
-void PosixFile::AdviseSequentialReads() { ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_SEQUENTIAL); }
+void PosixFile::AdviseReadOnce() {
+    readOnce_ = true;
+    ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+// Lets the cached pages before the read position go. Their memory is then
+// reused for the pages being written, rather than taking fresh memory for
+// every page of a large file (on a virtual machine, that is slow).
+void PosixFile::DropPagesRead() {
+    const off_t position = ::lseek(fd_.Get(), 0, SEEK_CUR);
+    if (position < droppedUpTo_) droppedUpTo_ = 0;
+    if (position > droppedUpTo_) ::posix_fadvise(fd_.Get(), droppedUpTo_, position - droppedUpTo_, POSIX_FADV_DONTNEED);
+    droppedUpTo_ = position;
+    readSinceDrop_ = 0;
+}
 
 // Starts writing the file's dirty pages without waiting for them, as the
 // kernel would only do much later; Sync then waits for the last piece only.
 void PosixFile::StartWriteBack() {
-    if (writtenSinceWriteBack_ < kWriteBackPiece) return;
+    if (writtenSinceWriteBack_ < kHintPiece) return;
     ::sync_file_range(fd_.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     writtenSinceWriteBack_ = 0;
 }

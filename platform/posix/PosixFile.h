@@ -23,7 +23,7 @@ public:
     std::int64_t Size() override;
     void Sync() override;
     void Close() override;
-    void AdviseSequentialReads() override;
+    void AdviseReadOnce() override;
     void StartWriteBack() override;
     const std::string& Path() const override { return path_; }
 
@@ -41,12 +41,16 @@ public:
 
 private:
     [[noreturn]] void Fail(int err) const;
+    void DropPagesRead();
 
     UniqueFd fd_;
     std::string path_;
     Location location_;
     bool leased_;
     std::size_t writtenSinceWriteBack_ = 0;
+    bool readOnce_ = false;
+    std::size_t readSinceDrop_ = 0;
+    off_t droppedUpTo_ = 0;
     struct stat opened_ {};
 };
 
