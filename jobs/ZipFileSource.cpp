@@ -12,13 +12,18 @@
 namespace kov {
 namespace {
 
-// Reads and writes go to the disk in pieces of this size at least.
-constexpr std::size_t kBufferSize = 1 << 20;
+// An archive is read in pieces of up to this size. A file added as a member
+// is read in smaller ones: deflating it takes far longer than reading it.
+constexpr std::size_t kArchiveBufferSize = 1 << 20;
+constexpr std::size_t kMemberBufferSize = 64 << 10;
 
 class FileSource {
 public:
     FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath)
-        : platform_(platform), file_(std::move(file)), archivePath_(std::move(archivePath)) {
+        : platform_(platform),
+          file_(std::move(file)),
+          archivePath_(std::move(archivePath)),
+          buffer_(archivePath_.empty() ? kMemberBufferSize : kArchiveBufferSize) {
         zip_error_init(&error_);
     }
     ~FileSource() { zip_error_fini(&error_); }
@@ -96,10 +101,6 @@ private:
         while (copied < wanted) {
             const std::int64_t at = position_ + copied;
             if (at < bufferStart_ || at >= bufferStart_ + static_cast<std::int64_t>(bufferLength_)) {
-                // Reading on from a full buffer: the file is being read
-                // through, so the next piece may be larger.
-                if (at == bufferStart_ + static_cast<std::int64_t>(bufferLength_) && bufferLength_ == buffer_.Size())
-                    buffer_.Grow();
                 file_->Seek(at);
                 bufferStart_ = at;
                 bufferLength_ = file_->Read(buffer_.Data(), buffer_.Size());
@@ -174,7 +175,7 @@ private:
     zip_error_t error_;
     std::int64_t size_ = -1;
     std::int64_t position_ = 0;
-    IoBuffer buffer_{kBufferSize};
+    IoBuffer buffer_;
     std::int64_t bufferStart_ = 0;
     std::size_t bufferLength_ = 0;
     std::unique_ptr<WorkCopy> update_;

@@ -81,7 +81,6 @@ int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& p
         }
         work.Writer().Write(chunk.Data(), keep);
         ended = keep < chunk.Size();
-        if (!ended) chunk.Grow();
     }
     work.Finish();
     return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;

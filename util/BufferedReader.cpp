@@ -13,7 +13,6 @@ BufferedReader::BufferedReader(File& file, std::size_t bufferSize) : file_(file)
 }
 
 bool BufferedReader::Fill() {
-    if (end_ == buffer_.Size()) buffer_.Grow();
     begin_ = 0;
     end_ = file_.Read(buffer_.Data(), buffer_.Size());
     return end_ > 0;

@@ -11,7 +11,7 @@ namespace kov {
 // Buffered input from an open file, read front to back: fixed-size records
 // for binary files, and lines for text files, where CR LF or LF ends a line,
 // a lone CR is part of the line, and a 0x1A byte ends the input. Lines have
-// no length limit. The buffer grows to bufferSize as the file proves long.
+// no length limit.
 class BufferedReader {
 public:
     explicit BufferedReader(File& file, std::size_t bufferSize = 1 << 20);

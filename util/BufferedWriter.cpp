@@ -14,11 +14,10 @@ void BufferedWriter::Flush() {
 
 void BufferedWriter::WriteThrough(const char* data, std::size_t size) {
     // Large pieces that start on a buffer boundary go straight to the file.
-    while (used_ == 0 && size >= buffer_.Size()) {
+    if (used_ == 0 && size >= buffer_.Size()) {
         const std::size_t whole = size - size % buffer_.Size();
         file_.Write(data, whole);
         file_.StartWriteBack();
-        buffer_.Grow();
         data += whole;
         size -= whole;
     }
@@ -31,7 +30,6 @@ void BufferedWriter::WriteThrough(const char* data, std::size_t size) {
         if (used_ == buffer_.Size()) {
             Flush();
             file_.StartWriteBack();
-            buffer_.Grow();
         }
     }
 }

@@ -11,9 +11,9 @@ namespace kov {
 
 // Buffered output to an open file that is written front to back and then
 // forced onto the disk. Text lines are written with CR LF. The buffer goes to
-// the file whole, so that writes start on page boundaries, and grows to
-// bufferSize as the output proves long; what has been written starts on its
-// way to the disk meanwhile, so that Finish has little left to wait for.
+// the file whole, so that writes start on page boundaries; what has been
+// written starts on its way to the disk meanwhile, so that Finish has little
+// left to wait for.
 class BufferedWriter {
 public:
     explicit BufferedWriter(File& file, std::size_t bufferSize = 1 << 20);

@@ -1,31 +1,27 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 
 namespace kov {
 
-// Memory for moving a file's bytes: page-aligned, left uninitialised, and
-// grown from a small start to its full size only as a file proves large, so
-// that a small file costs little and a large one moves in large pieces.
+// Memory for moving a file's bytes: page-aligned and left uninitialised, so
+// that a small file touches only the pages it needs. A released buffer's
+// memory is kept for the next buffer of the same size: fresh memory costs a
+// page fault for every page touched (on a virtual machine, more than the
+// copying it is used for), and a run moves one file after another.
 class IoBuffer {
 public:
-    explicit IoBuffer(std::size_t fullSize);
+    explicit IoBuffer(std::size_t size);
+    ~IoBuffer();
+    IoBuffer(const IoBuffer&) = delete;
+    IoBuffer& operator=(const IoBuffer&) = delete;
 
-    char* Data() { return data_.get(); }
+    char* Data() { return data_; }
     std::size_t Size() const { return size_; }
-    // Doubles the size, up to the full size. What the buffer held is gone.
-    void Grow();
 
 private:
-    struct AlignedDelete {
-        void operator()(char* memory) const;
-    };
-    static std::unique_ptr<char[], AlignedDelete> Allocate(std::size_t size);
-
     std::size_t size_;
-    std::size_t fullSize_;
-    std::unique_ptr<char[], AlignedDelete> data_;
+    char* data_;
 };
 
 }  // namespace kov
