@@ -5,10 +5,14 @@
 #include "dialogs/ProcessingDlg.h"
 #include "res/Resources.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/support/ScreenImages.h"
 
 namespace {
 
+using kovtest::Difference;
 using kovtest::GuiFixture;
+using kovtest::PixelAt;
+using kovtest::TextLines;
 using Step = ui::WxRobot::Step;
 
 class DialogWindowsTest : public GuiFixture {
@@ -24,34 +28,8 @@ protected:
                                                "ToTal Archives Processed 0\tTotal Files Processed 0"};
 };
 
-ui::Color PixelAt(const ui::Image& image, int x, int y) {
-    const std::size_t at = image.PixelOffset(x, y);
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-}
-
-// Bands of rows holding dark (text) pixels, top to bottom.
-int TextLines(const ui::Image& image) {
-    int lines = 0;
-    bool inLine = false;
-    for (int y = 0; y < image.height; ++y) {
-        bool dark = false;
-        for (int x = 0; x < image.width && !dark; ++x) {
-            const ui::Color c = PixelAt(image, x, y);
-            dark = c.red + c.green + c.blue < 200;
-        }
-        if (dark && !inLine) ++lines;
-        inLine = dark;
-    }
-    return lines;
-}
-
-double Difference(const ui::Image& a, const ui::Image& b) {
-    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1.0;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
-        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ++differing;
-    return static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
-}
+// Dialog text is drawn crisp, in black: a row is text where a pixel is dark.
+constexpr int kTextDarkness = 200;
 
 TEST_F(DialogWindowsTest, LogonInAWindowOpensTheMainDialogAndCancelEndsIt) {
     bool mainShown = false;
@@ -203,7 +181,7 @@ TEST_F(DialogWindowsTest, AutoRunShowsTheProgressWindowWhileTheMainDialogTakesNo
         const ui::Image after = robot.Capture(progress, res::IDC_ANIMATE);
         EXPECT_GT(Difference(before, after), 0.01) << "the clip stood still";
 
-        EXPECT_EQ(TextLines(robot.Capture(progress, res::IDC_PROGRESS_LIST)), 2) << "repainted at once";
+        EXPECT_EQ(TextLines(robot.Capture(progress, res::IDC_PROGRESS_LIST), kTextDarkness), 2) << "repainted at once";
         const ui::Image window = robot.Capture(progress);
         SaveScreenshot(window, "progress");
         const ui::Color top = PixelAt(window, 4, 4);

@@ -10,6 +10,7 @@
 #include "ui/Dialog.h"
 #include "ui/win32/Win32Renderer.h"
 #include "ui/win32/testing/Win32Robot.h"
+#include "tests/support/ScreenImages.h"
 
 namespace kovtest {
 
@@ -50,10 +51,7 @@ protected:
     ui::Win32Robot robot{NativeRenderer()};
 };
 
-ui::Color PixelAt(const ui::Image& image, int x, int y);
-// The share of pixels that differ between two pictures of one size.
-double Difference(const ui::Image& a, const ui::Image& b);
-// Bands of rows holding text pixels on a white ground, top to bottom.
-int TextLines(const ui::Image& image);
+// Smoothed text has rows of grey only: anything clearly off white counts.
+constexpr int kTextDarkness = 600;
 
 }  // namespace kovtest

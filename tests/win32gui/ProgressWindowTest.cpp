@@ -42,7 +42,7 @@ TEST_F(NativeDialogsFixture, ProgressClipPlaysWhileTheDialogsThreadIsBusy) {
         lines.AddString("Processing Complete...");
         lines.Invalidate();
         lines.UpdateWindow();
-        EXPECT_EQ(kovtest::TextLines(robot.Capture(*progress, res::IDC_PROGRESS_LIST)), 2) << "repainted at once";
+        EXPECT_EQ(kovtest::TextLines(robot.Capture(*progress, res::IDC_PROGRESS_LIST), kovtest::kTextDarkness), 2) << "repainted at once";
         SaveScreenshot(robot.Capture(*progress), "progress");
         const ui::Image client = robot.CaptureClient(*progress);
         const ui::Color top = kovtest::PixelAt(client, client.width - 4, 1);

@@ -37,7 +37,7 @@ TEST_F(NativeDialogsFixture, SearchListsRepaintWhileBusyAndTakeClicks) {
             found.UpdateWindow();
             main.Item(res::IDC_FILES_FOUND).SetWindowText(std::to_string(i + 1));
             main.Item(res::IDC_FILES_FOUND).UpdateWindow();
-            linesWhileBusy.push_back(kovtest::TextLines(robot.Capture(main, res::IDC_FILES_FOUND_LIST)));
+            linesWhileBusy.push_back(kovtest::TextLines(robot.Capture(main, res::IDC_FILES_FOUND_LIST), kovtest::kTextDarkness));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         main.Item(res::IDC_STATUS).SetWindowText("Search Complete");
