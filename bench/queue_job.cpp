@@ -9,10 +9,9 @@
 #include <iostream>
 #include <string>
 
-#include "bench/BenchSettings.h"
+#include "bench/BenchJobs.h"
 #include "bench/SampleRecords.h"
 #include "jobs/PlainFolderJobs.h"
-#include "platform/HostPlatform.h"
 
 namespace {
 
@@ -31,15 +30,9 @@ int Make(const std::string& root, long files, int records) {
 }
 
 int Run(const std::string& root) {
-    const kov::Settings settings = BenchSettings(root);
-    const auto platform = kov::MakeHostPlatform(settings.drives);
-    kov::ActivityLog log(*platform);
-    kov::KeyRotation keys;
-    keys.SetKeys(settings.cardFieldKeys);
-    kov::RunCounters counters;
-    const kov::JobContext context{*platform, log, keys, counters, [](const kov::FileError&) {}};
-    kov::ProcessBDriveQueJob(context);
-    return counters.files > 0 ? 0 : 1;
+    BenchJobs jobs(root);
+    kov::ProcessBDriveQueJob(jobs.Context());
+    return jobs.Counters().files > 0 ? 0 : 1;
 }
 
 }  // namespace
