@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/BuildStamp.h"
+#include "res/BuildStamp.h"
 #include "app/CardCleanDlg.h"
 #include "app/VerifyCommand.h"
 #include "dialogs/HelpMsgDlg.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/CommandLineInfo.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Platform.h"
 
 // The application: parses the command line and runs the main dialog once.

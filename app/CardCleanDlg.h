@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/CommandLineInfo.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "jobs/JobContext.h"
-#include "jobs/RunLock.h"
+#include "run/RunLock.h"
 #include "log/ActivityLog.h"
 #include "platform/Platform.h"
 #include "protect/KeyRotation.h"

@@ -4,7 +4,7 @@
 #include "app/CardCleanDlg.h"
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
-#include "log/FolderUtils.h"
+#include "platform/FolderUtils.h"
 #include "protect/DepositBatchRip.h"
 #include "protect/ListFileProtection.h"
 #include "protect/QueueFileProtection.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "app/CardCleanDlg.h"
-#include "app/PasswordHash.h"
+#include "settings/PasswordHash.h"
 #include "dialogs/LogonDlg.h"
 #include "util/WipeSecret.h"
 

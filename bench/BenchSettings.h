@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 // Settings for the bench programs: drive C: on a host folder and five fixed
 // keys (the benches measure speed; the data is made up).

@@ -1,6 +1,6 @@
 #include "dialogs/AboutDlg.h"
 
-#include "app/BuildStamp.h"
+#include "res/BuildStamp.h"
 #include "res/Resources.h"
 
 CAboutDlg::CAboutDlg()

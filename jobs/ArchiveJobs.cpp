@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "jobs/RefusalLines.h"
-#include "jobs/ZipArchive.h"
+#include "zip/ZipArchive.h"
 #include "log/EscapedName.h"
-#include "log/FolderUtils.h"
+#include "platform/FolderUtils.h"
 #include "protect/ListFileProtection.h"
 #include "protect/QueueFileProtection.h"
-#include "protect/WorkCopy.h"
+#include "platform/WorkCopy.h"
 #include "util/NameCompare.h"
 #include "util/StringFormat.h"
 

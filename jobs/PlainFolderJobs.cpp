@@ -2,9 +2,9 @@
 
 #include "jobs/RefusalLines.h"
 #include "log/EscapedName.h"
-#include "log/FolderUtils.h"
+#include "platform/FolderUtils.h"
 #include "protect/QueueFileProtection.h"
-#include "protect/WorkCopy.h"
+#include "platform/WorkCopy.h"
 #include "util/StringFormat.h"
 
 namespace kov {

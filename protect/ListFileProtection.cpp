@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "protect/WorkCopy.h"
-#include "util/BufferedReader.h"
+#include "platform/WorkCopy.h"
+#include "platform/BufferedReader.h"
 
 namespace kov {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "protect/WorkCopy.h"
-#include "util/BufferedReader.h"
+#include "platform/WorkCopy.h"
+#include "platform/BufferedReader.h"
 #include "util/IoBuffer.h"
 
 namespace kov {

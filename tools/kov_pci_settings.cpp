@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/PasswordHash.h"
-#include "app/Settings.h"
-#include "app/SettingsFile.h"
+#include "settings/PasswordHash.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "util/NameCompare.h"
 #include "platform/HostFiles.h"
 #include "platform/HostPlatform.h"

@@ -8,7 +8,7 @@
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
-#include "jobs/ZipReader.h"
+#include "zip/ZipReader.h"
 #include "util/FileError.h"
 #include "util/NameCompare.h"
 #include "verify/ContentScanner.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "platform/HostFiles.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDrive.h"

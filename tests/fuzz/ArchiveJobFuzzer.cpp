@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "jobs/ArchiveJobs.h"
-#include "jobs/ZipArchive.h"
+#include "zip/ZipArchive.h"
 #include "tests/fuzz/FuzzDrive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 // read again unchanged, and a refusal is one line.
 #include <cstdint>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "tests/fuzz/FuzzDrive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

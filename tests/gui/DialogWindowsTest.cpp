@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "app/BuildStamp.h"
+#include "res/BuildStamp.h"
 #include "dialogs/HelpMsgDlg.h"
 #include "dialogs/ProcessingDlg.h"
 #include "res/Resources.h"

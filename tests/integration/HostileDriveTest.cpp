@@ -16,10 +16,10 @@
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
-#include "jobs/RunLock.h"
-#include "log/FolderUtils.h"
+#include "run/RunLock.h"
+#include "platform/FolderUtils.h"
 #include "platform/PlatformWrapper.h"
-#include "protect/WorkCopy.h"
+#include "platform/WorkCopy.h"
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "jobs/ZipArchive.h"
+#include "zip/ZipArchive.h"
 #include "tests/support/FaultyPlatform.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDrive.h"

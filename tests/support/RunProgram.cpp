@@ -1,6 +1,6 @@
 #include "tests/support/RunProgram.h"
 
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "platform/HostFiles.h"
 #include "platform/HostPlatform.h"
 #include "tests/support/TempDrive.h"

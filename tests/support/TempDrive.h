@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #ifdef _WIN32
 #include "platform/win32/Win32Platform.h"
 #else

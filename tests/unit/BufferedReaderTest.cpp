@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "util/BufferedReader.h"
-#include "util/BufferedWriter.h"
+#include "platform/BufferedReader.h"
+#include "platform/BufferedWriter.h"
 #include "tests/support/TempDrive.h"
 
 namespace {

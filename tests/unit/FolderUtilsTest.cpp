@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "log/FolderUtils.h"
+#include "platform/FolderUtils.h"
 #include "tests/support/TempDrive.h"
 
 namespace {

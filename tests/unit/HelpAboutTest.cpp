@@ -1,6 +1,6 @@
 #include <regex>
 
-#include "app/BuildStamp.h"
+#include "res/BuildStamp.h"
 #include "dialogs/AboutDlg.h"
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"

@@ -12,7 +12,7 @@
 #include "protect/DepositBatchRip.h"
 #include "protect/ListFileProtection.h"
 #include "protect/QueueFileProtection.h"
-#include "protect/WorkCopy.h"
+#include "platform/WorkCopy.h"
 #include "tests/support/FaultyPlatform.h"
 #include "tests/support/QueueRecords.h"
 #include "tests/support/TempDrive.h"

@@ -1,4 +1,4 @@
-#include "app/BuildStamp.h"
+#include "res/BuildStamp.h"
 #include "app/CardCleanApp.h"
 #include "dialogs/HelpMsgDlg.h"
 #include "res/Resources.h"

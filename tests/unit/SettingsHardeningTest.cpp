@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <future>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/HostFiles.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDrive.h"

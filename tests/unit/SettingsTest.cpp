@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/PasswordHash.h"
-#include "app/Settings.h"
+#include "settings/PasswordHash.h"
+#include "settings/Settings.h"
 #include "platform/HostFiles.h"
 #include "platform/HostPlatform.h"
 #include "tests/support/FileAccess.h"

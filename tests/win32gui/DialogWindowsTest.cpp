@@ -1,4 +1,4 @@
-#include "app/BuildStamp.h"
+#include "res/BuildStamp.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/HelpMsgDlg.h"
 #include "dialogs/LogonDlg.h"

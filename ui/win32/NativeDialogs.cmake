@@ -12,11 +12,10 @@ add_library(kov_ui_win32_testing STATIC ${UI_WIN32_TESTING_SOURCES})
 target_link_libraries(kov_ui_win32_testing PUBLIC kov_ui_win32 ZLIB::ZLIB)
 
 # The dialogs from their templates in res/, without the platform they need
-# no part of: the dialog classes and the build stamp of their version line.
-kov_folder_sources(WIN32_DIALOG_TEST_SOURCES tests/win32gui dialogs)
-add_executable(kov_win32_dialog_tests ${WIN32_DIALOG_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/app/BuildStamp.cpp
-               ${CMAKE_SOURCE_DIR}/tests/support/ScreenImages.cpp)
-target_link_libraries(kov_win32_dialog_tests PRIVATE kov_res kov_ui_win32_testing GTest::gtest)
+# no part of.
+kov_folder_sources(WIN32_DIALOG_TEST_SOURCES tests/win32gui)
+add_executable(kov_win32_dialog_tests ${WIN32_DIALOG_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/ScreenImages.cpp)
+target_link_libraries(kov_win32_dialog_tests PRIVATE kov_dialogs kov_ui_win32_testing GTest::gtest)
 
 # One Wine start per run, on a virtual X display, in a Wine prefix of their
 # own (a prefix last used without a display would spoil one with); pictures

@@ -1,4 +1,4 @@
-#include "util/BufferedReader.h"
+#include "platform/BufferedReader.h"
 
 #include <cstring>
 

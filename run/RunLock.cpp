@@ -1,4 +1,4 @@
-#include "jobs/RunLock.h"
+#include "run/RunLock.h"
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"

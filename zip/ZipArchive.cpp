@@ -1,10 +1,10 @@
-#include "jobs/ZipArchive.h"
+#include "zip/ZipArchive.h"
 
 #include <zip.h>
 
 #include <algorithm>
 
-#include "jobs/ZipFileSource.h"
+#include "zip/ZipFileSource.h"
 #include "util/FileError.h"
 #include "util/NameCompare.h"
 

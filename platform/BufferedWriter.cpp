@@ -1,4 +1,4 @@
-#include "util/BufferedWriter.h"
+#include "platform/BufferedWriter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "jobs/ZipReader.h"
+#include "zip/ZipReader.h"
 
 #include <zip.h>
 
-#include "jobs/ZipFileSource.h"
+#include "zip/ZipFileSource.h"
 #include "util/FileError.h"
 
 namespace kov {

@@ -1,4 +1,4 @@
-#include "protect/WorkCopy.h"
+#include "platform/WorkCopy.h"
 
 namespace kov {
 

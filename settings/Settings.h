@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "platform/DriveMap.h"
 
 namespace kov {

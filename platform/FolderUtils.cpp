@@ -1,4 +1,4 @@
-#include "log/FolderUtils.h"
+#include "platform/FolderUtils.h"
 
 namespace kov {
 

@@ -1,11 +1,11 @@
-#include "jobs/ZipFileSource.h"
+#include "zip/ZipFileSource.h"
 
 #include <zip.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "protect/WorkCopy.h"
+#include "platform/WorkCopy.h"
 #include "util/IoBuffer.h"
 #include "util/FileError.h"
 

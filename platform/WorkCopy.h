@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "util/BufferedWriter.h"
+#include "platform/BufferedWriter.h"
 #include "platform/Platform.h"
 
 namespace kov {
