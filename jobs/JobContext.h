@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "log/ActivityLog.h"
 #include "platform/Platform.h"
@@ -10,10 +11,21 @@
 
 namespace kov {
 
-// The run counters: only ever increased, by each job once at its end.
+// A file, member or folder the run left undone, and why, in words a POS
+// administrator knows ("held by another program").
+struct RunProblem {
+    std::string where;
+    std::string reason;
+};
+
+// The run counters: only ever increased, by each job once at its end. Beside
+// them, what went wrong: errors (a file the job took and failed on) and
+// skipped items (what it refused to touch, such as a link), for the outcome.
 struct RunCounters {
     int archives = 0;
     int files = 0;
+    std::vector<RunProblem> errors;
+    std::vector<RunProblem> skipped;
 };
 
 // What a folder job works with.
