@@ -2,16 +2,19 @@
 
 #include <string>
 
+#include "protect/QueueRecord.h"
+
 // Made-up POS data for the bench programs: every other queue record is an
 // unprotected card record, and every list line a detail line with a card
 // number in the masked columns.
 inline std::string QueueRecord(int n) {
-    std::string record(128, '0');
+    using namespace kov::queue_record;
+    std::string record(kSize, '0');
     if (n % 2 == 0) {
-        record.replace(8, 1, "1");
-        record.replace(30, 4, "9210");
-        record.replace(45, 16, "4111111111111111");
-        record[121] = ' ';
+        record[kRecordKind] = '1';
+        record.replace(kCardMarker, 4, "9210");
+        record.replace(kCardField, kCardFieldWidth, "4111111111111111");
+        record[kKeyLetter] = ' ';
     }
     return record;
 }

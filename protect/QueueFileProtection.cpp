@@ -2,30 +2,17 @@
 
 #include <cstring>
 
-#include "platform/WorkCopy.h"
 #include "platform/BufferedReader.h"
+#include "platform/WorkCopy.h"
+#include "protect/QueueRecord.h"
 #include "util/IoBuffer.h"
 
 namespace kov {
 namespace {
 
-constexpr std::size_t kRecordSize = 128;
+using namespace queue_record;
+
 constexpr std::size_t kChunkRecords = 8192;  // records read and written at a time
-constexpr std::size_t kExaminedLength = 122;  // bytes 0..121 hold every field that is read or changed
-constexpr std::size_t kRecordKind = 8;  // '1' on a card record
-constexpr std::size_t kTransactionCode = 17;  // "210" on a 210 record
-constexpr std::size_t kCardMarker = 30;  // "9210" on a card record
-constexpr std::size_t kCardField = 45;
-constexpr std::size_t kCardFieldWidth = 16;
-constexpr std::size_t kKeyLetter = 121;
-constexpr std::size_t kField210 = 29;
-constexpr std::size_t kField210Width = 60;
-
-bool IsCardRecord(const char* record) {
-    return record[kRecordKind] == '1' && std::memcmp(record + kCardMarker, "9210", 4) == 0;
-}
-
-bool Is210Record(const char* record) { return std::memcmp(record + kTransactionCode, "210", 3) == 0; }
 
 bool IsTrailingWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -36,7 +23,7 @@ bool IsTrailingWhiteSpace(char c) {
 // False when the record stays as it was.
 bool ProtectRecord(char* record, KeyRotation& keys) {
     if (std::memchr(record, 0, kExaminedLength)) return false;
-    const bool cardRule = IsCardRecord(record) && record[kKeyLetter] == ' ';
+    const bool cardRule = IsCardRecord(record) && AwaitsProtection(record);
     const bool rule210 = Is210Record(record) && static_cast<unsigned char>(record[kField210]) < 0x80;
     char clear210[kField210Width];
     if (rule210) std::memcpy(clear210, record + kField210, kField210Width);
@@ -66,15 +53,15 @@ int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& p
     if (!work.IsOpen()) return 2;
 
     BufferedReader reader(*source);
-    IoBuffer chunk(kChunkRecords * kRecordSize);
+    IoBuffer chunk(kChunkRecords * kSize);
     bool ended = false;
     while (!ended) {
         const std::size_t got = reader.Read(chunk.Data(), chunk.Size());
         std::size_t keep = got;
-        for (std::size_t offset = 0; offset + kRecordSize <= got; offset += kRecordSize) {
+        for (std::size_t offset = 0; offset + kSize <= got; offset += kSize) {
             char* record = chunk.Data() + offset;
-            if (record[0] == 0x1A) {
-                keep = offset + kRecordSize;
+            if (record[0] == kEndMarker) {
+                keep = offset + kSize;
                 break;
             }
             if (ProtectRecord(record, keys) && changed) ++*changed;

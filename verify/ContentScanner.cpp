@@ -4,26 +4,20 @@
 #include <cstring>
 #include <string_view>
 
+#include "protect/QueueRecord.h"
+
 namespace kov {
 namespace {
 
-constexpr std::size_t kRecordSize = 128;
+using namespace queue_record;
+
 constexpr std::size_t kRecordsHeld = 8192;
-constexpr std::size_t kCardField = 45;
-constexpr std::size_t kCardFieldWidth = 16;
-constexpr std::size_t kKeyLetter = 121;
-
-bool IsCardRecord(const unsigned char* record) {
-    return record[8] == '1' && std::memcmp(record + 30, "9210", 4) == 0;
-}
-
-bool IsProtected(const unsigned char* record) { return record[kKeyLetter] >= 'a' && record[kKeyLetter] <= 'e'; }
 
 }  // namespace
 
 ContentScanner::ContentScanner(bool queueLayout, CardNumberFinder::FindHandler onFind)
     : queueLayout_(queueLayout), onFind_(std::move(onFind)), finder_(onFind_) {
-    if (queueLayout_) records_.reserve(kRecordSize * kRecordsHeld);
+    if (queueLayout_) records_.reserve(kSize * kRecordsHeld);
 }
 
 void ContentScanner::Feed(const unsigned char* data, std::size_t size) {
@@ -48,11 +42,12 @@ void ContentScanner::Finish() {
 // Judges each card field on its own and blanks it for the running search,
 // which would otherwise read it together with the digits after it.
 void ContentScanner::ScanRecords() {
-    for (std::size_t start = 0; start + kRecordSize <= records_.size(); start += kRecordSize) {
+    for (std::size_t start = 0; start + kSize <= records_.size(); start += kSize) {
         unsigned char* record = records_.data() + start;
-        if (!IsCardRecord(record)) continue;
+        const char* bytes = reinterpret_cast<const char*>(record);
+        if (!IsCardRecord(bytes)) continue;
         unsigned char* field = record + kCardField;
-        if (!IsProtected(record)) {
+        if (!IsMarkedProtected(bytes)) {
             const std::string_view text(reinterpret_cast<const char*>(field), kCardFieldWidth);
             const auto last = text.find_last_not_of(" \t");
             const auto number = RecogniseCardNumber(text.substr(0, last == std::string_view::npos ? 0 : last + 1));

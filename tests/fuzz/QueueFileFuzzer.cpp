@@ -6,28 +6,28 @@
 #include <cstring>
 
 #include "protect/QueueFileProtection.h"
+#include "protect/QueueRecord.h"
 #include "tests/fuzz/FuzzDrive.h"
 
 namespace {
 
-constexpr std::size_t kRecordSize = 128;
-constexpr std::size_t kField210 = 29;
-constexpr std::size_t kField210End = 89;
-constexpr std::size_t kKeyLetter = 121;
+using namespace kov::queue_record;
+
+constexpr std::size_t kRecordSize = kSize;
+constexpr std::size_t kField210End = kField210 + kField210Width;
 
 // Records up to and including the first that starts with 0x1A; all of the
 // file, with its trailing piece, when none does.
 std::size_t KeptLength(const std::string& file) {
     for (std::size_t at = 0; at + kRecordSize <= file.size(); at += kRecordSize)
-        if (file[at] == '\x1a') return at + kRecordSize;
+        if (file[at] == kEndMarker) return at + kRecordSize;
     return file.size();
 }
 
 // A second pass would protect this record: the first pass enciphered a 210
 // record's field into the marks of an unprotected card record.
 bool IsUnprotectedCardRecord(const char* record) {
-    return !std::memchr(record, 0, kKeyLetter + 1) && record[8] == '1' && std::memcmp(record + 30, "9210", 4) == 0 &&
-           record[kKeyLetter] == ' ';
+    return !std::memchr(record, 0, kExaminedLength) && IsCardRecord(record) && AwaitsProtection(record);
 }
 
 kov::KeyRotation Keys() {

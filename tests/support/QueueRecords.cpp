@@ -1,17 +1,20 @@
 #include "tests/support/QueueRecords.h"
 
 #include "protect/CardFieldCipher.h"
+#include "protect/QueueRecord.h"
 
 namespace kovtest {
 
+using namespace kov::queue_record;
+
 std::string Record(std::initializer_list<std::pair<std::size_t, std::string>> fields) {
-    std::string record(128, '.');
+    std::string record(kSize, '.');
     for (const auto& [offset, bytes] : fields) record.replace(offset, bytes.size(), bytes);
     return record;
 }
 
 std::string CardRecord(const std::string& card, char mark) {
-    return Record({{8, "1"}, {30, "9210"}, {45, card}, {121, std::string(1, mark)}});
+    return Record({{kRecordKind, "1"}, {kCardMarker, "9210"}, {kCardField, card}, {kKeyLetter, std::string(1, mark)}});
 }
 
 namespace {
@@ -27,22 +30,22 @@ std::string Encipher(int key, const std::string& text, int length, int start, in
 
 std::string QueueModel::Protect(const std::string& original) {
     std::string out;
-    for (std::size_t at = 0; at < original.size(); at += 128) {
-        std::string record = original.substr(at, 128);
+    for (std::size_t at = 0; at < original.size(); at += kSize) {
+        std::string record = original.substr(at, kSize);
         const std::string clear = record;
-        if (clear[0] == '\x1a') return out + record;
-        if (clear.size() == 128 && clear.find('\0') >= 122) {
-            if (clear[8] == '1' && clear.compare(30, 4, "9210") == 0 && clear[121] == ' ') {
+        if (clear[0] == kEndMarker) return out + record;
+        if (clear.size() == kSize && clear.find('\0') >= kExaminedLength) {
+            if (IsCardRecord(clear.data()) && AwaitsProtection(clear.data())) {
                 if (++keyIndex_ > 5) keyIndex_ = 1;
-                std::string card = clear.substr(45, 16);
+                std::string card = clear.substr(kCardField, kCardFieldWidth);
                 card.erase(card.find_last_not_of(" \t\r\n\v\f") + 1);
                 const int length = static_cast<int>(card.size());
-                record.replace(45, card.size(), Encipher(keyIndex_, card, length, 5, length - 8));
-                record[121] = static_cast<char>('a' + keyIndex_ - 1);
+                record.replace(kCardField, card.size(), Encipher(keyIndex_, card, length, 5, length - 8));
+                record[kKeyLetter] = KeyLetter(keyIndex_);
                 ++cardRecords;
             }
-            if (clear.compare(17, 3, "210") == 0 && static_cast<unsigned char>(clear[29]) < 0x80)
-                record.replace(29, 60, Encipher(1, clear.substr(29, 60), 60, 1, 60));
+            if (Is210Record(clear.data()) && static_cast<unsigned char>(clear[kField210]) < 0x80)
+                record.replace(kField210, kField210Width, Encipher(1, clear.substr(kField210, kField210Width), 60, 1, 60));
         }
         out += record;
     }

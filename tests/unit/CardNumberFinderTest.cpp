@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "protect/QueueRecord.h"
+#include "tests/support/QueueRecords.h"
 #include "verify/CardNumberFinder.h"
 #include "verify/ContentScanner.h"
 
@@ -169,12 +171,9 @@ TEST(CardNumberFinderTest, FindsEachOfSeveralNumbers) {
 }
 
 std::string QueueRecord(const std::string& cardField, char keyLetter, const std::string& afterField) {
-    std::string record(128, ' ');
-    record[8] = '1';
-    record.replace(30, 4, "9210");
-    record.replace(45, cardField.size(), cardField);
-    record.replace(61, afterField.size(), afterField);
-    record[121] = keyLetter;
+    using namespace kov::queue_record;
+    std::string record = kovtest::CardRecord(cardField, keyLetter);
+    record.replace(kCardField + kCardFieldWidth, afterField.size(), afterField);
     return record;
 }
 
