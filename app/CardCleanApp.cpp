@@ -2,15 +2,31 @@
 
 #include <optional>
 
-#include "res/BuildStamp.h"
 #include "app/CardCleanDlg.h"
-#include "app/VerifyCommand.h"
 #include "dialogs/HelpMsgDlg.h"
 #include "jobs/ArchiveJobs.h"
 #include "log/ActivityLog.h"
 #include "platform/DryRunPlatform.h"
+#include "res/BuildStamp.h"
 #include "res/Resources.h"
+#include "run/Run.h"
 #include "ui/Renderer.h"
+
+namespace {
+
+// The scan runs no job: its run has a log, rotation and counters of its own.
+kov::Outcome Scan(kov::Platform& platform, const CCardCleanCommandLineInfo& cmdInfo) {
+    kov::ActivityLog log(platform);
+    kov::KeyRotation keys;
+    kov::RunCounters counters;
+    kov::Run run({platform, log, keys, counters, ui::ReportFileError});
+    return run.Scan(cmdInfo.IsAllDrives() ? kov::ScanScope::FixedDrives : kov::ScanScope::JobPlaces,
+                    cmdInfo.m_strReportPath);
+}
+
+int StatusOf(kov::ExitStatus status) { return static_cast<int>(status); }
+
+}  // namespace
 
 int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::Platform& hostPlatform,
                                 const kov::Settings& settings) {
@@ -20,14 +36,14 @@ int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::
     std::optional<kov::DryRunPlatform> dryRun;
     if (m_cmdInfo.IsDryRun() && m_cmdInfo.IsAutoRun()) dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog);
     kov::Platform& platform = dryRun ? *dryRun : hostPlatform;
-    if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return RunVerifyCommand(platform, m_cmdInfo);
+    if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return StatusOf(Scan(platform, m_cmdInfo).status);
     const bool showsWindows = !m_cmdInfo.IsAutoRun() && (m_cmdInfo.IsGUI() || m_cmdInfo.IsHelp());
     if (showsWindows && !ui::CurrentRenderer().CanShowWindows()) {
         if (m_cmdInfo.IsGUI()) {
             platform.WriteErrorOutput(
                 "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
                 "(or set DISPLAY). -AUTORUN needs no display.\n");
-            return 2;
+            return StatusOf(kov::ExitStatus::CannotStart);
         }
         platform.WriteOutput(std::string(kHelpText) + "\n\n" + kProofSwitchesHelpText + "\n\n" + res::ReleaseLine() +
                              ", " + VersionLine() + "\n");
@@ -37,7 +53,7 @@ int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::
     dialog.DoModal();
     // The scan proves what the run left; after a run that a file error
     // ended, that status is the news.
-    if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && dialog.ExitStatus() == 0)
-        return RunVerifyCommand(platform, m_cmdInfo);
-    return dialog.ExitStatus();
+    if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && dialog.RunOutcome().status == kov::ExitStatus::AllDone)
+        return StatusOf(Scan(platform, m_cmdInfo).status);
+    return StatusOf(dialog.RunOutcome().status);
 }

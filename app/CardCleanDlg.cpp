@@ -1,16 +1,15 @@
 #include "app/CardCleanDlg.h"
 
-#include "res/BuildStamp.h"
+#include <algorithm>
+
 #include "dialogs/AboutDlg.h"
 #include "dialogs/HelpMsgDlg.h"
+#include "dialogs/LogonDlg.h"
 #include "dialogs/ProcessingDlg.h"
-#include "jobs/ArchiveJobs.h"
-#include "jobs/RefusalLines.h"
-#include "platform/FolderUtils.h"
-#include "log/EscapedName.h"
-#include "util/FileError.h"
-#include "util/StringFormat.h"
+#include "res/BuildStamp.h"
 #include "res/Resources.h"
+#include "settings/PasswordHash.h"
+#include "util/WipeSecret.h"
 
 using namespace res;
 
@@ -71,20 +70,12 @@ bool CCardCleanDlg::OnInitDialog() {
     m_bProgressWndCreated = false;
 
     if (m_pCmdInfo && m_pCmdInfo->IsAutoRun()) {
-        m_runLock = TakeRunLock();
-        if (!m_runLock) {
-            m_nExitStatus = kExitAnotherRun;
+        // Nothing is shown in this mode, so no one could see an error box.
+        m_pRun = std::make_unique<kov::Run>(RunContext());
+        m_outcome = m_pRun->AutoRunUnattended();
+        if (m_outcome.status == kov::ExitStatus::AnotherRunHoldsTheDrive) {
             EndDialog(ui::IDCANCEL);
             return true;
-        }
-        try {
-            RunAutoSequence();
-        } catch (const kov::FileError& error) {
-            // This mode opens no window, so the error box's message goes to
-            // standard error and the log, and the exit status tells the scheduler.
-            m_platform.WriteErrorOutput("kov_pci_util: " + kov::EscapedName(error.what()) + "\n");
-            AppendLog(kov::kActivityLog, "ERROR " + kov::EscapedName(error.what()) + "\r\n");
-            m_nExitStatus = 1;
         }
         OnOK();
     } else if (m_pCmdInfo && m_pCmdInfo->IsGUI()) {
@@ -96,42 +87,36 @@ bool CCardCleanDlg::OnInitDialog() {
     return true;
 }
 
-void CCardCleanDlg::WriteTotals() {
-    AppendLog(kov::kActivityLog, "================================================================\r\n");
-    AppendLog(kov::kActivityLog, "ToTal Archives Processed " + std::to_string(m_nArchivesProcessed) +
-                                "\tTotal Files Processed " + std::to_string(m_nFilesProcessed) + "\r\n");
-}
-
 void CCardCleanDlg::OnOK() {
-    const auto lock = m_runLock ? nullptr : TakeRunLock();
-    if ((m_runLock || lock) && kov::IsOwnFolder(m_platform, kov::kScratchFolder)) {
-        EmptyFolder(kov::kScratchFolder);
-        m_platform.RemoveFolder(kov::kScratchFolder);
-    }
-    WriteTotals();
-    if (m_pProgressDlg) {
-        m_pProgressDlg->DestroyWindow();
-        m_pProgressDlg.reset();
-    }
+    if (m_pRun)
+        m_pRun->EndWithCleanUp();
+    else
+        kov::Run(RunContext()).EndWithCleanUp();
+    DestroyProgressWindow();
     EndDialog(ui::IDOK);
 }
 
-std::unique_ptr<kov::RunLock> CCardCleanDlg::TakeRunLock() {
-    auto lock = std::make_unique<kov::RunLock>(m_platform);
-    if (lock->IsHeld()) return lock;
-    m_platform.WriteErrorOutput(std::string("kov_pci_util: another run is in progress on this drive (") +
-                                kov::kRunLockFile + " is held); this run does nothing.\n");
-    AppendLog(kov::kActivityLog, kov::StringFormat(kov::kRunInProgressLine, kov::kRunLockFile));
-    return nullptr;
+void CCardCleanDlg::OnCancel() {
+    kov::Run(RunContext()).WriteTotals();
+    DestroyProgressWindow();
+    EndDialog(ui::IDCANCEL);
 }
 
-void CCardCleanDlg::OnCancel() {
-    WriteTotals();
-    if (m_pProgressDlg) {
-        m_pProgressDlg->DestroyWindow();
-        m_pProgressDlg.reset();
+// One attempt: the typed password must match one of the two configured
+// hashes, letters ignoring case; otherwise the dialog ends. Nothing about the
+// logon goes to the activity log, and the typed text is wiped once checked.
+void CCardCleanDlg::CheckLogon() {
+    CLogonDlg logon;
+    if (logon.DoModal() == ui::IDOK) {
+        const auto& hashes = m_settings.logonPasswordHashes;
+        const bool accepted = std::any_of(hashes.begin(), hashes.end(), [&](const std::string& hash) {
+            return kov::PasswordMatches(logon.m_strPassword, hash);
+        });
+        kov::WipeSecret(logon.m_strPassword);
+        if (accepted) return;
+        MessageBox("Invalid Password", ui::MB_OK);
     }
-    EndDialog(ui::IDCANCEL);
+    OnCancel();
 }
 
 void CCardCleanDlg::OnSysCommand(int command) {
@@ -146,4 +131,35 @@ void CCardCleanDlg::OnPaint() {}
 void CCardCleanDlg::OnHelpButton() {
     CHelpMsgDlg help;
     help.DoModal();
+}
+
+// The progress object is made by the first AUTO RUN and kept for the later
+// ones; its window is made at the start of a run, and a window that could
+// not be made shows nothing this run and is tried again on the next. The
+// lines are repainted at once, since no window message is handled until the
+// run is over.
+void CCardCleanDlg::Started() {
+    if (m_pProgressDlg && !m_bProgressWndCreated) m_bProgressWndCreated = m_pProgressDlg->Create(this);
+    if (!ShowsProgress()) return;
+    m_pProgressDlg->m_listProgress.AddString("Processing Files...");
+    m_pProgressDlg->ShowWindow(true);
+    m_pProgressDlg->m_listProgress.Invalidate();
+    m_pProgressDlg->m_listProgress.UpdateWindow();
+}
+
+void CCardCleanDlg::Finished() {
+    if (!ShowsProgress()) return;
+    m_pProgressDlg->m_listProgress.AddString("Processing Complete...");
+    m_pProgressDlg->m_listProgress.Invalidate();
+    m_pProgressDlg->m_listProgress.UpdateWindow();
+}
+
+void CCardCleanDlg::PauseOver() {
+    if (ShowsProgress()) m_pProgressDlg->ShowWindow(false);
+}
+
+void CCardCleanDlg::DestroyProgressWindow() {
+    if (!m_pProgressDlg) return;
+    m_pProgressDlg->DestroyWindow();
+    m_pProgressDlg.reset();
 }

@@ -7,10 +7,10 @@
 #include "app/CommandLineInfo.h"
 #include "settings/Settings.h"
 #include "jobs/JobContext.h"
-#include "run/RunLock.h"
 #include "log/ActivityLog.h"
 #include "platform/Platform.h"
 #include "protect/KeyRotation.h"
+#include "run/Run.h"
 #include "search/KnownFileSearch.h"
 #include "search/SearchLists.h"
 #include "ui/Dialog.h"
@@ -22,8 +22,9 @@ class CProcessingDlg;
 // the search state, and every folder job, file processor and command is one
 // of its operations. The operations forward to their subsystems, handing
 // them the dialog's log, rotation and counters, so the rotation carries
-// across files and jobs within a run.
-class CCardCleanDlg : public ui::Dialog, public kov::SearchLists {
+// across files and jobs within a run. Each run is a kov::Run, which tells
+// the dialog when to show its progress window.
+class CCardCleanDlg : public ui::Dialog, public kov::SearchLists, private kov::RunProgress {
 public:
     CCardCleanDlg(kov::Platform& platform, const kov::Settings& settings);
     ~CCardCleanDlg() override;
@@ -80,10 +81,9 @@ public:
     void OnAddAll();
     void OnRemoveAll();
 
-    // The process's exit status: 1 when a file error ended the run,
-    // kExitAnotherRun when another run held the drive and nothing was done.
-    int ExitStatus() const { return m_nExitStatus; }
-    static constexpr int kExitAnotherRun = 4;
+    // What the automatic run of the command line did; the process's exit
+    // status is its status.
+    const kov::Outcome& RunOutcome() const { return m_outcome; }
 
     // The lists and fields the search fills.
     ui::ListBox& DriveList() override { return m_listDrives; }
@@ -127,14 +127,16 @@ public:
     SEARCHREQUEST& m_searchRequest = m_search.searchRequest;
 
 private:
-    void WriteTotals();
-    kov::JobContext Jobs();
-    // The drive's run lock for a command that runs jobs or empties the
-    // scratch folder; null, with a line in the log and on standard error,
-    // when another run holds it.
-    std::unique_ptr<kov::RunLock> TakeRunLock();
-    // Held from the start of the automatic run to its end.
-    std::unique_ptr<kov::RunLock> m_runLock;
+    kov::JobContext RunContext();
+    // The progress window, when there is one, through the automatic run.
+    void Started() override;
+    void Finished() override;
+    void PauseOver() override;
+    bool ShowsProgress() const { return m_pProgressDlg && m_bProgressWndCreated; }
+    void DestroyProgressWindow();
 
-    int m_nExitStatus = 0;
+    // The command line's automatic run, which holds the drive from its start
+    // to the program's end.
+    std::unique_ptr<kov::Run> m_pRun;
+    kov::Outcome m_outcome;
 };

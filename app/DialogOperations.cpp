@@ -1,7 +1,9 @@
 // The main dialog's documented operations, each forwarded to its subsystem
-// with the dialog's platform, log, key rotation and counters.
+// with the dialog's platform, log, key rotation and counters; the automatic
+// run and the job buttons go through a kov::Run, under the drive's run lock.
 
 #include "app/CardCleanDlg.h"
+#include "dialogs/ProcessingDlg.h"
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
 #include "platform/FolderUtils.h"
@@ -11,7 +13,7 @@
 #include "search/DriveList.h"
 #include "search/SelectionLists.h"
 
-kov::JobContext CCardCleanDlg::Jobs() {
+kov::JobContext CCardCleanDlg::RunContext() {
     kov::JobContext context{m_platform, m_log, m_keyRotation, m_counters,
                             [](const kov::FileError& error) { ui::ReportFileError(error); }};
     // A dry run shows what each file would lose to the processors.
@@ -37,42 +39,43 @@ bool CCardCleanDlg::EmptyFolder(std::string path) { return kov::EmptyFolder(m_pl
 
 int CCardCleanDlg::ProtectQueueFile(std::string path) { return kov::ProtectQueueFile(m_platform, m_keyRotation, path); }
 
-int CCardCleanDlg::RipDepositBatch(std::string path) { return kov::RipDepositBatch(m_platform, path, Jobs().reportFileError); }
+int CCardCleanDlg::RipDepositBatch(std::string path) { return kov::RipDepositBatch(m_platform, path, RunContext().reportFileError); }
 
 int CCardCleanDlg::ProtectListFile(std::string path) { return kov::ProtectListFile(m_platform, path); }
 
-void CCardCleanDlg::ProcessBDriveQueJob() { kov::ProcessBDriveQueJob(Jobs()); }
+void CCardCleanDlg::ProcessBDriveQueJob() { kov::ProcessBDriveQueJob(RunContext()); }
 
-void CCardCleanDlg::ProcessDepositsJob() { kov::ProcessDepositsJob(Jobs()); }
+void CCardCleanDlg::ProcessDepositsJob() { kov::ProcessDepositsJob(RunContext()); }
 
-void CCardCleanDlg::ProcessRunDirJob() { kov::ProcessRunDirJob(Jobs()); }
+void CCardCleanDlg::ProcessRunDirJob() { kov::ProcessRunDirJob(RunContext()); }
 
-void CCardCleanDlg::ProcessReportJob() { kov::ProcessReportJob(Jobs()); }
+void CCardCleanDlg::ProcessReportJob() { kov::ProcessReportJob(RunContext()); }
 
-int CCardCleanDlg::ProcessDDriveJob() { return kov::ProcessDDriveJob(Jobs()); }
+int CCardCleanDlg::ProcessDDriveJob() { return kov::ProcessDDriveJob(RunContext()); }
 
-int CCardCleanDlg::ProcessZBackJob() { return kov::ProcessZBackJob(Jobs()); }
+int CCardCleanDlg::ProcessZBackJob() { return kov::ProcessZBackJob(RunContext()); }
 
-int CCardCleanDlg::ProcessDDriveChgJob() { return kov::ProcessDDriveChgJob(Jobs()); }
+int CCardCleanDlg::ProcessDDriveChgJob() { return kov::ProcessDDriveChgJob(RunContext()); }
 
-void CCardCleanDlg::OnProcessQues() {
-    if (const auto lock = TakeRunLock()) ProcessBDriveQueJob();
+void CCardCleanDlg::RunAutoSequence() { kov::Run(RunContext()).AutoRun(this); }
+
+// Nothing is made or run while another run holds the drive.
+void CCardCleanDlg::OnAutoRunButton() {
+    kov::Run run(RunContext());
+    if (!run.TakeLock()) return;
+    if (!m_pProgressDlg) m_pProgressDlg = std::make_unique<CProcessingDlg>();
+    run.AutoRun(this);
 }
 
-void CCardCleanDlg::OnProcessBatches() {
-    if (const auto lock = TakeRunLock()) ProcessDepositsJob();
-}
+void CCardCleanDlg::OnProcessQues() { kov::Run(RunContext()).Jobs({kov::ProcessBDriveQueJob}); }
+
+void CCardCleanDlg::OnProcessBatches() { kov::Run(RunContext()).Jobs({kov::ProcessDepositsJob}); }
 
 void CCardCleanDlg::OnProcessDDrive() {
-    const auto lock = TakeRunLock();
-    if (!lock) return;
-    ProcessDDriveJob();
-    ProcessDDriveChgJob();
+    kov::Run(RunContext()).Jobs({kov::ProcessDDriveJob, kov::ProcessDDriveChgJob});
 }
 
-void CCardCleanDlg::OnProcessZBack() {
-    if (const auto lock = TakeRunLock()) ProcessZBackJob();
-}
+void CCardCleanDlg::OnProcessZBack() { kov::Run(RunContext()).Jobs({kov::ProcessZBackJob}); }
 
 void CCardCleanDlg::FillDriveList() { kov::FillDriveList(m_platform, *this); }
 

@@ -3,6 +3,7 @@
 #include "app/CardCleanApp.h"
 #include "platform/HostPlatform.h"
 #include "platform/ProgramArguments.h"
+#include "run/ExitStatus.h"
 #include "ui/HostRenderer.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
         settings = kov::LoadSettings(settingsPath);
     } catch (const kov::SettingsError& error) {
         std::cerr << "kov_pci_util: " << error.what() << "\n";
-        return 2;
+        return static_cast<int>(kov::ExitStatus::CannotStart);
     }
     for (const std::string& line : settings.ignored) std::cerr << "kov_pci_util: " << line << "\n";
 

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "app/ElapsedTime.h"
+#include "run/ElapsedTime.h"
 #include "dialogs/ProcessingDlg.h"
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
@@ -52,7 +52,7 @@ TEST_F(AutoRunSequenceTest, CommandLineRunOnAnEmptyDriveLogsEveryJobWaitsAndEnds
     EXPECT_TRUE(renderer.ModalsRun().empty());
     EXPECT_FALSE(dialog->HasWindow());
     EXPECT_EQ(dialog->m_pProgressDlg, nullptr);
-    EXPECT_EQ(dialog->ExitStatus(), 0);
+    EXPECT_EQ(dialog->RunOutcome().status, kov::ExitStatus::AllDone);
     EXPECT_FALSE(drive.Exists("PCITEMP"));
     EXPECT_EQ(platform.ErrorOutput(), "");
 }
@@ -62,7 +62,7 @@ TEST_F(AutoRunSequenceTest, ElapsedTimeCountsWholeDaysAndNeverGoesNegative) {
         {0, "0 00:00:00"},   {125, "0 00:02:05"},        {86399, "0 23:59:59"},
         {93600, "1 02:00:00"}, {12 * 86400 + 3661, "12 01:01:01"}, {-3600, "0 00:00:00"},
     };
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(FormatElapsedTime(seconds), text) << seconds;
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(kov::FormatElapsedTime(seconds), text) << seconds;
 }
 
 TEST_F(AutoRunSequenceTest, TheTotalsCoverEverythingSinceInitialisation) {
@@ -105,7 +105,7 @@ TEST_F(AutoRunSequenceTest, AFileErrorEndsACommandLineRunWithoutAWindowAndWithSt
                               "ToTal Archives Processed 0\tTotal Files Processed 0",
                           }));
     EXPECT_EQ(platform.ErrorOutput(), "kov_pci_util: " + message + "\n");
-    EXPECT_EQ(dialog->ExitStatus(), 1);
+    EXPECT_EQ(dialog->RunOutcome().status, kov::ExitStatus::FileErrorEndedTheRun);
     EXPECT_TRUE(renderer.Messages().empty());
     EXPECT_TRUE(platform.Sleeps().empty());
     EXPECT_EQ(drive.Read("bdrive/QU1.QUE"), CardRecord("4111111111111111"));

@@ -1,0 +1,125 @@
+#include "run/Run.h"
+
+#include "jobs/ArchiveJobs.h"
+#include "jobs/PlainFolderJobs.h"
+#include "jobs/RefusalLines.h"
+#include "log/EscapedName.h"
+#include "platform/FolderUtils.h"
+#include "platform/HostFiles.h"
+#include "run/ElapsedTime.h"
+#include "util/FileError.h"
+#include "util/StringFormat.h"
+#include "verify/VerifyReport.h"
+
+namespace kov {
+
+namespace {
+
+// The automatic run's jobs, in its fixed order.
+const FolderJob kAutoRunJobs[] = {ProcessBDriveQueJob, ProcessZBackJob,    ProcessDDriveJob, ProcessDDriveChgJob,
+                                  ProcessDepositsJob,  ProcessRunDirJob,   ProcessReportJob};
+
+constexpr int kPauseAfterTheRunMs = 3000;
+
+template <typename T>
+std::vector<T> Since(const std::vector<T>& items, std::size_t start) {
+    return std::vector<T>(items.begin() + static_cast<std::ptrdiff_t>(start), items.end());
+}
+
+}  // namespace
+
+Run::Run(const JobContext& context)
+    : context_(context),
+      archivesBefore_(context.counters.archives),
+      filesBefore_(context.counters.files),
+      errorsBefore_(context.counters.errors.size()),
+      skippedBefore_(context.counters.skipped.size()) {}
+
+bool Run::TakeLock() {
+    if (lock_) return true;
+    auto lock = std::make_unique<RunLock>(context_.platform);
+    if (!lock->IsHeld()) {
+        context_.platform.WriteErrorOutput(std::string("kov_pci_util: another run is in progress on this drive (") +
+                                           kRunLockFile + " is held); this run does nothing.\n");
+        context_.log.Append(StringFormat(kRunInProgressLine, kRunLockFile));
+        return false;
+    }
+    lock_ = std::move(lock);
+    return true;
+}
+
+Outcome Run::AutoRun(RunProgress* progress) {
+    if (!TakeLock()) return Result(ExitStatus::AnotherRunHoldsTheDrive);
+    const LocalTime start = context_.platform.Now();
+    if (progress) progress->Started();
+    context_.log.Append("[AutoRun Processing Start by user] \r\n");
+    for (const FolderJob& job : kAutoRunJobs) job(context_);
+    const LocalTime end = context_.platform.Now();
+    context_.log.Append("[AutoRun Processing End] Processing Time: " +
+                        FormatElapsedTime(end.epochSeconds - start.epochSeconds) + " \r\n");
+    WriteTotals();
+    if (progress) progress->Finished();
+    context_.platform.Sleep(kPauseAfterTheRunMs);
+    if (progress) progress->PauseOver();
+    return Result(ExitStatus::AllDone);
+}
+
+Outcome Run::AutoRunUnattended() {
+    try {
+        return AutoRun(nullptr);
+    } catch (const FileError& error) {
+        // The message the error box would show, where a scheduler sees it.
+        const std::string message = EscapedName(error.what());
+        context_.platform.WriteErrorOutput("kov_pci_util: " + message + "\n");
+        context_.log.Append("ERROR " + message + "\r\n");
+        Outcome outcome = Result(ExitStatus::FileErrorEndedTheRun);
+        outcome.errors.push_back({error.path(), error.what()});
+        return outcome;
+    }
+}
+
+Outcome Run::Jobs(std::initializer_list<FolderJob> jobs) {
+    if (!TakeLock()) return Result(ExitStatus::AnotherRunHoldsTheDrive);
+    for (const FolderJob& job : jobs) job(context_);
+    return Result(ExitStatus::AllDone);
+}
+
+Outcome Run::Scan(ScanScope scope, const std::string& reportPath) {
+    Platform& platform = context_.platform;
+    std::unique_ptr<File> machineReport;
+    if (!reportPath.empty()) {
+        std::string failure;
+        machineReport = CreateNewPrivateFile(reportPath, failure);
+        if (!machineReport) {
+            platform.WriteErrorOutput("kov_pci_util: cannot create the report file " + reportPath + ": " + failure +
+                                      "\n");
+            return Result(ExitStatus::CannotStart);
+        }
+    }
+    VerifyReport report(platform, std::move(machineReport));
+    RunVerifyScan(platform, scope, report);
+    context_.log.Append(report.LogLine());
+    return Result(report.clearNumbers > 0 ? ExitStatus::ClearNumbersFound : ExitStatus::AllDone);
+}
+
+void Run::EndWithCleanUp() {
+    if (TakeLock() && IsOwnFolder(context_.platform, kScratchFolder)) {
+        EmptyFolder(context_.platform, kScratchFolder);
+        context_.platform.RemoveFolder(kScratchFolder);
+    }
+    WriteTotals();
+}
+
+void Run::WriteTotals() {
+    context_.log.Append("================================================================\r\n");
+    context_.log.Append("ToTal Archives Processed " + std::to_string(context_.counters.archives) +
+                        "\tTotal Files Processed " + std::to_string(context_.counters.files) + "\r\n");
+}
+
+Outcome Run::Result(ExitStatus status) const {
+    const RunCounters& counters = context_.counters;
+    return Outcome{status, counters.archives - archivesBefore_, counters.files - filesBefore_,
+                   Since(counters.errors, errorsBefore_), Since(counters.skipped, skippedBefore_)};
+}
+
+}  // namespace kov

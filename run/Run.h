@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "jobs/JobContext.h"
+#include "run/Outcome.h"
+#include "run/RunLock.h"
+#include "run/RunProgress.h"
+#include "verify/VerifyScan.h"
+
+namespace kov {
+
+// One folder job, such as ProcessBDriveQueJob. A job tells the log what went
+// wrong, so what the archive jobs return is not looked at.
+using FolderJob = std::function<void(const JobContext&)>;
+
+// One run over the drive: the automatic run, the jobs of one button or the
+// scan, and its Outcome. The log, the key rotation and the counters are the
+// program's, so the rotation and the totals carry from one run to the
+// next; the Outcome counts only what this run added. Every sequence of jobs
+// runs under the drive's run lock, taken at its start and held for as long
+// as this lives.
+class Run {
+public:
+    explicit Run(const JobContext& context);
+
+    // True when this run holds the drive's run lock, taking it now if need
+    // be. When another run holds it, says so on standard error and in the
+    // log and returns false: nothing may be done.
+    bool TakeLock();
+
+    // The automatic run: the start line, the seven folder jobs in their
+    // fixed order, the end line with the elapsed time, the totals block and
+    // a pause of three seconds for the operator to read them. progress, when
+    // given, hears of the start and the end. A file error raised by a job
+    // ends the run there and goes up to the caller (in the dialog, the error
+    // box shows it).
+    Outcome AutoRun(RunProgress* progress);
+    // The automatic run where no one sees an error box: a file error ends
+    // the run here, on standard error and in the log.
+    Outcome AutoRunUnattended();
+    // The jobs of one button, in order; a file error goes up as in AutoRun.
+    Outcome Jobs(std::initializer_list<FolderJob> jobs);
+
+    // Looks for card numbers left in the clear: a readable report on
+    // standard output, JSON Lines in the report file when one is named, a
+    // summary line in the activity log. Only reads the drive, so it needs
+    // no run lock.
+    Outcome Scan(ScanScope scope, const std::string& reportPath);
+
+    // The end of the program through OK: the scratch folder emptied and
+    // removed when it is the program's own (only under the run lock, since
+    // another run may be using it), then the totals block.
+    void EndWithCleanUp();
+    // The separator and the totals line of the program's counters.
+    void WriteTotals();
+
+private:
+    Outcome Result(ExitStatus status) const;
+
+    JobContext context_;
+    std::unique_ptr<RunLock> lock_;
+    // The counters when this run began.
+    int archivesBefore_;
+    int filesBefore_;
+    std::size_t errorsBefore_;
+    std::size_t skippedBefore_;
+};
+
+}  // namespace kov

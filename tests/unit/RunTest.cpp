@@ -1,0 +1,163 @@
+#include <functional>
+
+#include "jobs/ArchiveJobs.h"
+#include "jobs/PlainFolderJobs.h"
+#include "platform/DryRunPlatform.h"
+#include "run/Run.h"
+#include "tests/support/JobFixture.h"
+#include "tests/support/QueueRecords.h"
+
+namespace {
+
+using kov::ExitStatus;
+using kovtest::CardRecord;
+using Lines = std::vector<std::string>;
+
+const std::string kClearQueue = CardRecord("4111111111111111") + CardRecord("5500000000000004");
+
+// A drive with one queue file of clear card numbers and a deposit batch.
+class RunTest : public kovtest::JobFixture {
+protected:
+    RunTest() {
+        drive.Write("bdrive/QU00000001.QUE", kClearQueue);
+        drive.Write("pos/deposits/C0001.001", "header\r\nsecond\r\ndetail 4111111111111111\r\nclosing\r\n");
+    }
+};
+
+struct RunCase {
+    const char* name;
+    // What the drive meets, as the run starts.
+    std::function<void(kovtest::TempDrive&, kovtest::FaultyPlatform&)> meanwhile;
+    std::function<kov::Outcome(kov::Run&)> run;
+    ExitStatus status;
+    int files;
+    std::size_t errors;
+    bool queueProtected;
+    Lines lastLogLines;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class RunOutcomeTest : public RunTest, public ::testing::WithParamInterface<RunCase> {};
+
+const RunCase kRunCases[] = {
+    {"AnAutomaticRunCountsWhatItProcessed",
+     [](auto&, auto&) {},
+     [](kov::Run& run) { return run.AutoRunUnattended(); },
+     ExitStatus::AllDone, 2, 0, true,
+     {"[AutoRun Processing End] Processing Time: 0 00:00:00 ",
+      "================================================================",
+      "ToTal Archives Processed 0\tTotal Files Processed 2"}},
+    // The deposit job's work copy cannot be written: the queue job's file
+    // counts, the deposit job's does not, and the run ends with no end line.
+    {"AFileErrorEndsTheRunWithoutTheFailedJobsCount",
+     [](auto&, kovtest::FaultyPlatform& platform) { platform.FailWritesAfter("~C0001.001", 0); },
+     [](kov::Run& run) { return run.AutoRunUnattended(); },
+     ExitStatus::FileErrorEndedTheRun, 1, 1, true,
+     {"Processing File C0001.001", "ERROR Disk full while accessing c:\\pos\\deposits\\~C0001.001."}},
+    {"ARunRefusedByAHeldLockDoesNothing",
+     [](kovtest::TempDrive& drive, auto&) { drive.Write("KOV_PCI.LCK", ""); },
+     [](kov::Run& run) { return run.AutoRunUnattended(); },
+     ExitStatus::AnotherRunHoldsTheDrive, 0, 0, false,
+     {"ERROR Another Run Is in Progress, This Run Did Nothing: c:\\KOV_PCI.LCK"}},
+    {"AButtonsJobsCountAndEndWithoutTotals",
+     [](auto&, auto&) {},
+     [](kov::Run& run) { return run.Jobs({kov::ProcessBDriveQueJob, kov::ProcessZBackJob}); },
+     ExitStatus::AllDone, 1, 0, true,
+     {"ZBack Processing Start: ", "Zback folder does not exist: ", "ZBack Processing Complete: Archives: 0 Files: 0"}},
+    {"AScanThatFindsANumberSaysSo",
+     [](auto&, auto&) {},
+     [](kov::Run& run) { return run.Scan(kov::ScanScope::JobPlaces, ""); },
+     ExitStatus::ClearNumbersFound, 0, 0, false,
+     {"Verify Scan Complete: Clear Card Numbers: 3 Files With Finds: 2 Files Scanned: 2 Members Scanned: 0 "
+      "Not Scanned: 0"}},
+};
+
+TEST_P(RunOutcomeTest, GivesTheStatusTheCountsAndTheLogOfTheRun) {
+    const RunCase& c = GetParam();
+    std::unique_ptr<kovtest::FileLock> otherRun;
+    c.meanwhile(drive, platform);
+    if (drive.Exists("KOV_PCI.LCK")) otherRun = std::make_unique<kovtest::FileLock>(drive.Host("KOV_PCI.LCK"));
+
+    kov::Run run(context);
+    const kov::Outcome outcome = c.run(run);
+
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.files, c.files);
+    EXPECT_EQ(outcome.archives, 0);
+    EXPECT_EQ(outcome.errors.size(), c.errors);
+    EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE") != kClearQueue, c.queueProtected);
+    const Lines log = LogLines();
+    ASSERT_GE(log.size(), c.lastLogLines.size());
+    EXPECT_EQ(Lines(log.end() - static_cast<std::ptrdiff_t>(c.lastLogLines.size()), log.end()), c.lastLogLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunOutcomeTest, ::testing::ValuesIn(kRunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Counts are the run's own: what earlier runs added stays in the totals
+// line only.
+TEST_F(RunTest, ASecondRunCountsOnlyWhatItAdded) {
+    kov::Run(context).Jobs({kov::ProcessBDriveQueJob});
+    drive.Write("bdrive/QU00000002.QUE", kClearQueue);
+    const kov::Outcome outcome = kov::Run(context).AutoRunUnattended();
+    EXPECT_EQ(outcome.files, 3);
+    EXPECT_EQ(LogLines().back(), "ToTal Archives Processed 0\tTotal Files Processed 4");
+}
+
+TEST_F(RunTest, TheProgressHearsOfTheStartAndTheEndAroundThePause) {
+    struct Recorder : kov::RunProgress {
+        explicit Recorder(kovtest::FaultyPlatform& platform) : platform(platform) {}
+        void Started() override { heard.push_back("started, pauses " + std::to_string(platform.Sleeps().size())); }
+        void Finished() override { heard.push_back("finished, pauses " + std::to_string(platform.Sleeps().size())); }
+        void PauseOver() override { heard.push_back("over, pauses " + std::to_string(platform.Sleeps().size())); }
+        kovtest::FaultyPlatform& platform;
+        Lines heard;
+    } progress(platform);
+    kov::Run(context).AutoRun(&progress);
+    EXPECT_EQ(progress.heard, (Lines{"started, pauses 0", "finished, pauses 0", "over, pauses 1"}));
+    EXPECT_EQ(platform.Sleeps(), std::vector<int>{3000});
+}
+
+// The dry run is the automatic run over a platform that writes nothing:
+// the same outcome, and the drive as it was, leftovers of an earlier run
+// included.
+TEST_F(RunTest, ADryRunCountsAsTheRealOneAndLeavesTheDriveAsItWas) {
+    drive.Write("bdrive/~QU00000009.QUE", "an earlier run's work copy");
+    drive.Write("PCITEMP/order1.que", "an earlier run's member");
+    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog);
+    kov::ActivityLog dryLog(dryRun);
+    kov::JobContext dryContext{dryRun, dryLog, keys, counters, context.reportFileError};
+
+    kov::Run run(dryContext);
+    const kov::Outcome outcome = run.AutoRunUnattended();
+    run.EndWithCleanUp();
+
+    EXPECT_EQ(outcome.status, ExitStatus::AllDone);
+    EXPECT_EQ(outcome.files, 2);
+    EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kClearQueue);
+    EXPECT_EQ(drive.Read("bdrive/~QU00000009.QUE"), "an earlier run's work copy");
+    EXPECT_EQ(drive.Read("PCITEMP/order1.que"), "an earlier run's member");
+    EXPECT_FALSE(drive.Exists("pos/KOV_PCI.LOG"));
+    EXPECT_FALSE(drive.Exists("KOV_PCI.LCK"));
+    EXPECT_NE(platform.Output().find("[AutoRun Processing Start by user] "), std::string::npos);
+}
+
+TEST_F(RunTest, TheEndEmptiesAndRemovesTheScratchFolderUnderTheLockOnly) {
+    drive.Write("PCITEMP/order1.que", "a member");
+    drive.Write("KOV_PCI.LCK", "");
+    {
+        kovtest::FileLock otherRun(drive.Host("KOV_PCI.LCK"));
+        kov::Run(context).EndWithCleanUp();
+        EXPECT_EQ(drive.Read("PCITEMP/order1.que"), "a member");
+    }
+    kov::Run(context).EndWithCleanUp();
+    EXPECT_FALSE(drive.Exists("PCITEMP"));
+    EXPECT_EQ(LogLines(), (Lines{"ERROR Another Run Is in Progress, This Run Did Nothing: c:\\KOV_PCI.LCK",
+                                 "================================================================",
+                                 "ToTal Archives Processed 0\tTotal Files Processed 0",
+                                 "================================================================",
+                                 "ToTal Archives Processed 0\tTotal Files Processed 0"}));
+}
+
+}  // namespace
