@@ -3,10 +3,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
-#include "util/FileError.h"
+#include "platform/PlatformWrapper.h"
+#include "platform/WorkCopy.h"
+#include "protect/QueueFileProtection.h"
+#include "tests/support/QueueRecords.h"
 #include "tests/support/TempDrive.h"
+#include "util/FileError.h"
 
 namespace {
 
@@ -145,6 +151,88 @@ TEST(PosixPlatform, ReplaceWhoseRenameFailsLeavesTheOriginalWhole) {
     drive.MakeFolder("~f.que");  // a folder cannot be renamed over a file
     EXPECT_THROW(drive.Platform().Replace(*rewrite.work, *rewrite.original), kov::FileError);
     EXPECT_EQ(drive.Read("f.que"), "old");
+}
+
+// A folder sync the system refuses is an error, not a quiet success: the
+// rename it was to make durable could still be lost.
+TEST(PosixPlatform, AFolderSyncThatFailsIsAFileErrorNamingTheFolder) {
+    TempDrive drive;
+    kov::DriveMap drives;
+    drives.Map('C', drive.Root());
+    drives.Map('P', "/proc");  // its folders cannot be synced
+    kov::PosixPlatform platform(drives);
+    EXPECT_NO_THROW(platform.SyncFolder("c:\\"));
+    for (const std::string folder : {"p:\\", "c:\\missing"}) {
+        SCOPED_TRACE(folder);
+        try {
+            platform.SyncFolder(folder);
+            ADD_FAILURE() << "no error";
+        } catch (const kov::FileError& error) {
+            EXPECT_EQ(error.path(), folder);
+        }
+    }
+}
+
+// Calls another program's change just before the rewrite takes the file's
+// place: after the work copy was written, before the replace.
+class ChangeBeforeReplace : public kov::PlatformWrapper {
+public:
+    ChangeBeforeReplace(kov::Platform& target, std::function<void()> change)
+        : PlatformWrapper(target), change_(std::move(change)) {}
+    bool Replace(kov::File& workCopy, kov::File& original) override {
+        change_();
+        return PlatformWrapper::Replace(workCopy, original);
+    }
+
+private:
+    std::function<void()> change_;
+};
+
+// Where the file system gives no read lease, the file's size and
+// modification time are all that tell a rewrite that another program wrote
+// to the file meanwhile; what that program wrote must stay.
+TEST(PosixPlatform, WithoutLeasesAFileWrittenDuringItsRewriteIsLeftAsTheWriterLeftIt) {
+    struct Writer {
+        const char* name;
+        std::function<void(std::fstream&)> write;
+    };
+    const Writer writers[] = {
+        {"appends a record", [](std::fstream& file) {
+             file.seekp(0, std::ios::end);
+             file << kovtest::CardRecord("5500000000000004");
+         }},
+        {"overwrites bytes in place", [](std::fstream& file) {
+             file.seekp(45);
+             file << "5500000000000004";
+         }},
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        TempDrive drive;
+        drive.Write("bdrive/QU1.QUE", kovtest::CardRecord("4111111111111111"));
+        // Long ago, so that a write now shows in the modification time
+        // whatever the file system clock's resolution.
+        std::filesystem::last_write_time(drive.Host("bdrive/QU1.QUE"),
+                                         std::filesystem::last_write_time(drive.Host("bdrive/QU1.QUE")) -
+                                             std::chrono::hours(24));
+        std::string written;
+        kov::DriveMap drives;
+        drives.Map('C', drive.Root());
+        kov::PosixPlatform withoutLeases(drives, kov::PosixPlatform::ReadLeases::NotTaken);
+        ChangeBeforeReplace platform(withoutLeases, [&] {
+            std::fstream file(drive.Host("bdrive/QU1.QUE"), std::ios::in | std::ios::out | std::ios::binary);
+            writer.write(file);
+            file.close();
+            written = drive.Read("bdrive/QU1.QUE");
+        });
+        kov::KeyRotation keys;
+        keys.SetKeys(drive.Settings().cardFieldKeys);
+
+        EXPECT_EQ(kov::ProtectQueueFile(platform, keys, "c:\\bdrive\\QU1.QUE"), kov::kFileChangedMeanwhile);
+        ASSERT_FALSE(written.empty()) << "the rewrite never came to its replace";
+        EXPECT_EQ(drive.Read("bdrive/QU1.QUE"), written);
+        EXPECT_FALSE(drive.Exists("bdrive/~QU1.QUE"));
+    }
 }
 
 TEST(PosixPlatform, ReadOnlyFilesAreNeitherDeletedNorRewritten) {

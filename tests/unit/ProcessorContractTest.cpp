@@ -198,4 +198,21 @@ TEST(ProcessorContract, ACrashAtAnyMomentLeavesTheOriginalOrTheWholeNewFile) {
     }
 }
 
+// A rename reaches the disk with its folder, not with the file: a file
+// processed before a power cut stays processed only if the processor synced
+// the folder after putting the rewrite in place.
+TEST(ProcessorContract, AFileProcessedBeforeACrashStaysProcessed) {
+    for (const Processor& processor : Processors()) {
+        SCOPED_TRACE(processor.name);
+        const std::string processed = Processed(processor);
+        Machine machine;
+        machine.drive.Write(processor.relative, processor.content);
+        ASSERT_EQ(machine.Run(processor), 0);
+        machine.platform.CrashAfter(machine.platform.Events().size());
+        machine.platform.DropUnsyncedData([&](const std::string& path) { return machine.drive.HostOf(path); });
+        EXPECT_TRUE(machine.drive.Read(processor.relative) == processed) << "the file is not its processed form";
+        EXPECT_FALSE(machine.drive.Exists(machine.WorkCopy(processor)));
+    }
+}
+
 }  // namespace
