@@ -4,6 +4,7 @@
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/SameBytes.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ TEST_F(PlainFolderJobsTest, BDriveCountsEveryQueueFileAndReportsALockedOne) {
                           }));
     EXPECT_EQ(dialog->m_nFilesProcessed, 7);
     EXPECT_TRUE(Protected("bdrive/QU00000001.QUE"));
-    EXPECT_EQ(drive.Read("bdrive/qu00000002.que"), kQueue);
-    EXPECT_EQ(drive.Read("bdrive/QX00000003.QUE"), kQueue);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/qu00000002.que"), kQueue));
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QX00000003.QUE"), kQueue));
 }
 
 TEST_F(PlainFolderJobsTest, EachJobTakesOnlyItsOwnNames) {
@@ -97,7 +98,7 @@ TEST_F(PlainFolderJobsTest, EachJobTakesOnlyItsOwnNames) {
                               "Report File Processing Complete: Files: 3",
                           }));
     EXPECT_EQ(drive.Read("pos/deposits/C091030.001"), "H1\r\nH2\r\nT\r\n");
-    EXPECT_EQ(drive.Read("pos/deposits/deposit.txt"), batch);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("pos/deposits/deposit.txt"), batch));
     EXPECT_TRUE(Protected("rundir/order.que"));
     EXPECT_FALSE(Protected("rundir/order1.que"));
     EXPECT_TRUE(Protected("Report/orders.que"));
@@ -113,7 +114,7 @@ TEST_F(PlainFolderJobsTest, AFileErrorEndsTheJobWithoutItsCompleteLineOrCount) {
     EXPECT_EQ(LogLines(),
               (std::vector<std::string>{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE "}));
     EXPECT_EQ(dialog->m_nFilesProcessed, 0);
-    EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU00000001.QUE"), kQueue));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/WorkCopy.h"
 #include "tests/support/FaultyPlatform.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/TempDrive.h"
 
 namespace {
@@ -210,7 +211,7 @@ TEST(ProcessorContract, AFileProcessedBeforeACrashStaysProcessed) {
         ASSERT_EQ(machine.Run(processor), 0);
         machine.platform.CrashAfter(machine.platform.Events().size());
         machine.platform.DropUnsyncedData([&](const std::string& path) { return machine.drive.HostOf(path); });
-        EXPECT_TRUE(machine.drive.Read(processor.relative) == processed) << "the file is not its processed form";
+        EXPECT_TRUE(kovtest::SameBytes(machine.drive.Read(processor.relative), processed));
         EXPECT_FALSE(machine.drive.Exists(machine.WorkCopy(processor)));
     }
 }
