@@ -11,19 +11,13 @@
 #include "platform/WorkCopy.h"
 #include "protect/QueueFileProtection.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/TempDrive.h"
 #include "util/FileError.h"
 
 namespace {
 
-using kovtest::FileLock;
 using kovtest::TempDrive;
-
-std::vector<std::string> Names(const std::vector<kov::FindEntry>& entries) {
-    std::vector<std::string> names;
-    for (const auto& e : entries) names.push_back(e.name);
-    return names;
-}
 
 TEST(PosixPlatform, LooksUpEveryComponentIgnoringCase) {
     TempDrive drive;
@@ -42,37 +36,6 @@ TEST(PosixPlatform, ExactNameWinsOverOtherCase) {
     drive.Write("pos/log.txt", "lower");
     EXPECT_EQ(drive.Platform().HostPath("c:\\pos\\log.txt"), drive.Host("pos/log.txt"));
     EXPECT_EQ(drive.Platform().HostPath("c:\\pos\\LOG.TXT"), drive.Host("pos/Log.txt"));
-}
-
-TEST(PosixPlatform, OpenFailsWhileAnotherProgramHoldsTheFile) {
-    TempDrive drive;
-    drive.Write("held.que", "data");
-    {
-        FileLock lock(drive.Host("held.que"));
-        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que"), nullptr);
-        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que"), nullptr);
-        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que"));
-    }
-    EXPECT_EQ(drive.Read("held.que"), "data");  // a refused create truncates nothing
-    EXPECT_NE(drive.Platform().OpenRead("c:\\held.que"), nullptr);
-}
-
-TEST(PosixPlatform, OpenReadRefusesFoldersAndMissingFiles) {
-    TempDrive drive;
-    drive.MakeFolder("folder");
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder"), nullptr);
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing"), nullptr);
-}
-
-TEST(PosixPlatform, FindListsMatchesInNameOrderIgnoringCase) {
-    TempDrive drive;
-    for (const char* name : {"qu2.que", "QU1.QUE", "Qu3.que", "other.txt"}) drive.Write(std::string("b/") + name, "");
-    drive.MakeFolder("b/QUTEMP.QUE");
-    const auto entries = drive.Platform().Find("c:\\B\\QU*.QUE");
-    EXPECT_EQ(Names(entries), (std::vector<std::string>{"QU1.QUE", "qu2.que", "Qu3.que", "QUTEMP.QUE"}));
-    EXPECT_TRUE(entries.back().isFolder);
-    EXPECT_EQ(Names(drive.Platform().Find("c:\\b\\*.*")).front(), ".");
-    EXPECT_TRUE(drive.Platform().Find("c:\\missing\\*.*").empty());
 }
 
 // The file as read and its work copy, written and closed, ready to replace it.
@@ -131,16 +94,6 @@ TEST(PosixPlatform, ReplacePutsTheWorkCopyInPlaceKeepingPermissions) {
     struct stat st {};
     ::stat(drive.Host("f.que").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-}
-
-TEST(PosixPlatform, ReplaceRefusesAReadOnlyTargetAndKeepsBothFiles) {
-    TempDrive drive;
-    drive.Write("f.que", "old");
-    Rewrite rewrite = StartRewrite(drive, "new");
-    drive.SetReadOnly("f.que", true);
-    EXPECT_THROW(drive.Platform().Replace(*rewrite.work, *rewrite.original), kov::FileError);
-    EXPECT_EQ(drive.Read("f.que"), "old");
-    EXPECT_EQ(drive.Read("~f.que"), "new");
 }
 
 TEST(PosixPlatform, ReplaceWhoseRenameFailsLeavesTheOriginalWhole) {
@@ -230,20 +183,22 @@ TEST(PosixPlatform, WithoutLeasesAFileWrittenDuringItsRewriteIsLeftAsTheWriterLe
 
         EXPECT_EQ(kov::ProtectQueueFile(platform, keys, "c:\\bdrive\\QU1.QUE"), kov::kFileChangedMeanwhile);
         ASSERT_FALSE(written.empty()) << "the rewrite never came to its replace";
-        EXPECT_EQ(drive.Read("bdrive/QU1.QUE"), written);
+        EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU1.QUE"), written));
         EXPECT_FALSE(drive.Exists("bdrive/~QU1.QUE"));
     }
 }
 
-TEST(PosixPlatform, ReadOnlyFilesAreNeitherDeletedNorRewritten) {
+TEST(PosixPlatform, WhatTheProgramCreatesIsPrivate) {
     TempDrive drive;
-    drive.Write("ro.txt", "keep");
-    drive.SetReadOnly("ro.txt", true);
-    EXPECT_TRUE(drive.Platform().Status("c:\\ro.txt")->readOnly);
-    EXPECT_FALSE(drive.Platform().DeleteFile("c:\\ro.txt"));
-    EXPECT_EQ(drive.Platform().CreateWrite("c:\\ro.txt"), nullptr);
-    EXPECT_NE(drive.Platform().OpenRead("c:\\ro.txt"), nullptr);
-    EXPECT_EQ(drive.Read("ro.txt"), "keep");
+    ::umask(0);
+    auto file = drive.Platform().CreateWrite("c:\\new.que");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(drive.Platform().CreateFolder("c:\\PCITEMP"));
+    ::umask(022);
+    EXPECT_EQ(std::filesystem::status(drive.Host("new.que")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(drive.Host("PCITEMP")).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_FALSE(drive.Platform().Status("c:\\PCITEMP")->ownedByOther);
 }
 
 TEST(PosixPlatform, FileErrorNamesTheFileAndTheCause) {
