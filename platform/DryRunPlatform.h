@@ -26,6 +26,8 @@ public:
     bool RemoveFolder(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
     bool Replace(File& workCopy, File& original) override;
+    // Nothing was renamed on the drive, so there is nothing to force.
+    void SyncFolder(const std::string&) override {}
 
     // Bytes that a real run would have written to files outside the scratch folder.
     std::int64_t bytesNotWritten = 0;

@@ -122,6 +122,10 @@ public:
     // refused with FileError, as is a work copy that is no longer the file
     // written; both files then stay as they are.
     virtual bool Replace(File& workCopy, File& original) = 0;
+    // Forces the folder's names onto the disk, as File::Sync does a file's
+    // content: a rename by Replace survives a power cut only once its
+    // folder is synced. Throws FileError naming the folder.
+    virtual void SyncFolder(const std::string& path) = 0;
 
     virtual std::vector<DriveRoot> Drives() = 0;
 

@@ -25,6 +25,7 @@ public:
     bool RemoveFolder(const std::string& path) override { return target_.RemoveFolder(path); }
     bool DeleteFile(const std::string& path) override { return target_.DeleteFile(path); }
     bool Replace(File& workCopy, File& original) override { return target_.Replace(workCopy, original); }
+    void SyncFolder(const std::string& path) override { target_.SyncFolder(path); }
     std::vector<DriveRoot> Drives() override { return target_.Drives(); }
     LocalTime Now() override { return target_.Now(); }
     void Sleep(int milliseconds) override { target_.Sleep(milliseconds); }

@@ -1,6 +1,17 @@
 #include "platform/WorkCopy.h"
 
 namespace kov {
+namespace {
+
+// The folder part of a drive path, up to its last backslash; the drive's root
+// keeps its backslash (c:\).
+std::string FolderOf(const std::string& filePath) {
+    const auto slash = filePath.rfind('\\');
+    if (slash == std::string::npos) return "";
+    return filePath.substr(0, slash > 0 && filePath[slash - 1] == ':' ? slash + 1 : slash);
+}
+
+}  // namespace
 
 WorkCopy::WorkCopy(Platform& platform, File& original)
     : platform_(platform), original_(original), path_(PathFor(original.Path())), file_(platform.CreateWrite(path_)) {
@@ -32,7 +43,10 @@ void WorkCopy::Finish() {
 
 bool WorkCopy::ReplaceFile() {
     if (!platform_.Status(original_.Path())) return true;
-    if (platform_.Replace(*file_, original_)) return true;
+    if (platform_.Replace(*file_, original_)) {
+        platform_.SyncFolder(FolderOf(path_));
+        return true;
+    }
     platform_.DeleteFile(path_);
     return false;
 }

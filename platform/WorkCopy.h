@@ -37,8 +37,9 @@ public:
 
     // Writes what is buffered, forces it onto the disk and closes it.
     void Finish();
-    // Puts the finished work copy in the place of the file in one step and
-    // closes the original. False when the file changed since it was opened:
+    // Puts the finished work copy in the place of the file in one step,
+    // syncs their folder so the new name survives a power cut, and closes
+    // the original. False when the file changed since it was opened:
     // it is left as it is and the work copy is deleted. When the file has
     // gone meanwhile the work copy stays under its own name. A read-only file
     // is refused with a FileError and both files stay.

@@ -82,7 +82,7 @@ void WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-PosixPlatform::PosixPlatform(DriveMap drives) : drives_(std::move(drives)) {
+PosixPlatform::PosixPlatform(DriveMap drives, ReadLeases leases) : drives_(std::move(drives)), leases_(leases) {
     for (const auto& [letter, folder] : drives_.Drives())
         roots_[letter] = UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
@@ -112,7 +112,7 @@ std::unique_ptr<File> PosixPlatform::OpenRead(const std::string& path) {
     UniqueFd fd(::openat(at.folder.Get(), at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.IsOpen() || !IsRegularFile(fd.Get(), st) || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return nullptr;
     // A file another program has open for writing may change under us.
-    const Lease lease = TakeReadLease(fd.Get());
+    const Lease lease = leases_ == ReadLeases::Taken ? TakeReadLease(fd.Get()) : Lease::Unavailable;
     if (lease == Lease::FileOpenForWriting) return nullptr;
     return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), lease == Lease::Taken);
 }
@@ -264,9 +264,17 @@ bool PosixPlatform::Replace(File& workCopyFile, File& originalFile) {
         folderNames_.Changed(work.Folder(), workFolderBefore, {{work.Name(), false}});
         folderNames_.Changed(original.Folder(), originalFolderBefore, {{original.Name(), true}});
     }
-    ::fsync(original.Folder());
     original.Close();
     return true;
+}
+
+void PosixPlatform::SyncFolder(const std::string& path) {
+    int rootFd = -1;
+    const auto components = Components(path, rootFd);
+    Reach reach = Reach::Missing;
+    const UniqueFd folder = components ? OpenFolder(rootFd, *components, folderNames_, reach) : UniqueFd();
+    if (!folder.IsOpen()) throw FileError(FileError::Cause::NotFound, path);
+    if (::fsync(folder.Get()) != 0) throw FileErrorFromErrno(errno, path);
 }
 
 std::vector<DriveRoot> PosixPlatform::Drives() {

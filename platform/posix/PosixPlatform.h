@@ -20,7 +20,12 @@ namespace kov {
 // being rewritten was opened for writing meanwhile.
 class PosixPlatform : public Platform {
 public:
-    explicit PosixPlatform(DriveMap drives);
+    // Whether a file opened for reading takes a read lease. The program
+    // always takes them; a test goes without, to see what guards a rewrite
+    // on a file system that gives none.
+    enum class ReadLeases { Taken, NotTaken };
+
+    explicit PosixPlatform(DriveMap drives, ReadLeases leases = ReadLeases::Taken);
 
     std::unique_ptr<File> OpenRead(const std::string& path) override;
     std::unique_ptr<File> CreateWrite(const std::string& path) override;
@@ -33,6 +38,7 @@ public:
     bool RemoveFolder(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
     bool Replace(File& workCopy, File& original) override;
+    void SyncFolder(const std::string& path) override;
     std::vector<DriveRoot> Drives() override;
     LocalTime Now() override;
     void Sleep(int milliseconds) override;
@@ -54,6 +60,7 @@ private:
     Location Walk(const std::string& path) const;
 
     DriveMap drives_;
+    ReadLeases leases_;
     std::map<char, UniqueFd> roots_;
     mutable FolderNames folderNames_;
 };

@@ -301,6 +301,10 @@ bool Win32Platform::Replace(File& workCopyFile, File& originalFile) {
     return true;
 }
 
+// Replace renames with MOVEFILE_WRITE_THROUGH, which returns only once the
+// new name is on the disk: there is nothing left to force.
+void Win32Platform::SyncFolder(const std::string&) {}
+
 std::vector<DriveRoot> Win32Platform::Drives() {
     std::vector<DriveRoot> roots;
     if (!drives_.Drives().empty()) {

@@ -32,6 +32,7 @@ public:
     bool RemoveFolder(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
     bool Replace(File& workCopy, File& original) override;
+    void SyncFolder(const std::string& path) override;
     std::vector<DriveRoot> Drives() override;
     LocalTime Now() override;
     void Sleep(int milliseconds) override;

@@ -8,8 +8,13 @@
 #include <regex>
 #include <sstream>
 
+#include "app/CardCleanApp.h"
+#include "tests/support/ChangeRefusingPlatform.h"
+#include "tests/support/FaultyPlatform.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/TempDrive.h"
+#include "ui/Renderer.h"
+#include "ui/headless/HeadlessRenderer.h"
 
 namespace {
 
@@ -85,6 +90,30 @@ TEST_F(DryRunTest, WithVerifyWritesNothingEither) {
     EXPECT_EQ(dry.exitStatus, 3);
     EXPECT_TRUE(Listing() == before) << "the dry run changed the drive";
     EXPECT_NE(dry.out.find("Verify Scan Complete: Clear Card Numbers: "), std::string::npos);
+}
+
+// The dry run in this process, over a platform that fails the test on any
+// call that would change the drive reaching it, on a drive with what a real
+// run deletes or rewrites: stale work copies, files in the scratch folder, a
+// deposit batch with lines to strip.
+TEST(DryRunInProcess, NoChangeReachesTheDrive) {
+    kovtest::TempDrive drive;
+    const auto built = kovtest::RunProgram("/usr/bin/env", {KOV_SAMPLE_DRIVE_BUILDER, "--faults", drive.Root()});
+    ASSERT_EQ(built.exitStatus, 0) << built.err;
+    drive.Write("bdrive/~QU00000001.QUE", "a work copy a killed run left");
+    drive.Write("pos/deposits/~C091030.001", "a work copy a killed run left");
+    drive.Write("PCITEMP/cqedit.lst", "a member a killed run unpacked");
+
+    ui::SetApplicationTitle("KOV_PCI_UTIL");
+    ui::HeadlessRenderer renderer;
+    ui::SetRenderer(&renderer);
+    kovtest::ChangeRefusingPlatform refusing(drive.Platform());
+    kovtest::FaultyPlatform quiet(refusing);  // keeps the output, counts the pauses
+    CCardCleanApp app;
+    EXPECT_EQ(app.InitInstance({"-AUTORUN", "-DRYRUN"}, quiet, drive.Settings()), 0);
+    ui::SetRenderer(nullptr);
+    EXPECT_NE(quiet.Output().find("\nWould change 7 lines in c:\\pos\\deposits\\C091030.001\n"), std::string::npos)
+        << quiet.Output();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "jobs/ArchiveJobs.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/ZipTool.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(ArchiveHardeningTest, AnArchiveWhoseDirectoryDisagreesWithItsLocalHeaders
                                   "ERROR Processing Archive c:\\ddrive\\B1.zip",
                                   "DDrive Processing Complete Archives: 1 Files 0 ",
                               }));
-        EXPECT_EQ(drive.Read("ddrive/B1.zip"), before);
+        EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B1.zip"), before));
     }
 }
 

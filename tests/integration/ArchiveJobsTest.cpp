@@ -3,6 +3,7 @@
 #include "jobs/ArchiveJobs.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/ZipTool.h"
 
 namespace {
@@ -100,8 +101,8 @@ TEST_F(ArchiveJobsTest, BArchiveMembersComeBackProtectedUnderPcitempAndASecondRu
                               "Processing Archive c:\\ddrive\\b0002.ZIP",
                               "DDrive Processing Complete Archives: 2 Files 0 ",
                           }));
-    EXPECT_EQ(drive.Read("ddrive/B0001.zip"), before1);
-    EXPECT_EQ(drive.Read("ddrive/b0002.ZIP"), before2);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B0001.zip"), before1));
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/b0002.ZIP"), before2));
 }
 
 TEST_F(ArchiveJobsTest, ReportArchivesGoInWeekdayOrderAndListFilesAreMasked) {
@@ -179,9 +180,9 @@ TEST_F(ArchiveJobsTest, ArchivesThatCannotBeOpenedAreReportedAndLeftAsTheyWere) 
                               "DDrive Processing Complete Archives: 4 Files 0 ",
                           }));
     EXPECT_EQ(drive.Read("ddrive/B1.zip"), "not an archive");
-    EXPECT_EQ(drive.Read("ddrive/B2.zip"), b2);
-    EXPECT_EQ(drive.Read("ddrive/B3.zip"), b3);
-    EXPECT_EQ(drive.Read("ddrive/rept-tu.zip"), whole.substr(0, whole.size() - 30));
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B2.zip"), b2));
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B3.zip"), b3));
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/rept-tu.zip"), whole.substr(0, whole.size() - 30)));
 }
 
 TEST_F(ArchiveJobsTest, FailuresOfTheUpdateStageAreReportedAndKeepTheMember) {
@@ -214,8 +215,8 @@ TEST_F(ArchiveJobsTest, FailuresOfTheUpdateStageAreReportedAndKeepTheMember) {
                               "ERROR Encryption Failed on File: Chg1231.que in c:\\ddrive\\Chg1231.zip",
                               "DDrive Chg Archive Processing Complete: Archives: 1 Files: 1",
                           }));
-    EXPECT_EQ(drive.Read("ddrive/B1.zip"), b1);
-    EXPECT_EQ(drive.Read("ddrive/Chg1231.zip"), chg);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B1.zip"), b1));
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/Chg1231.zip"), chg));
     EXPECT_EQ(MemberNames(Zip("ddrive/rept-we.zip")), (Lines{"cqedit.lst", "PCITEMP/Deposit.lst"}));
 }
 
@@ -246,8 +247,8 @@ TEST_F(ArchiveJobsTest, AFailedAddIsReportedForEveryMemberAndTheArchiveStaysAsIt
                               "ERROR Zip Failed on File: svcrdit.lst to c:\\bdrive\\zback\\RP1.zip",
                               "ZBack Processing Complete: Archives: 1 Files: 1",
                           }));
-    EXPECT_EQ(drive.Read("ddrive/B1.zip"), b1Before);
-    EXPECT_EQ(drive.Read("bdrive/zback/RP1.zip"), rp1Before);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B1.zip"), b1Before));
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/zback/RP1.zip"), rp1Before));
 }
 
 // A name stored more than once, and a protected copy an earlier run left:
@@ -288,7 +289,7 @@ TEST_F(ArchiveJobsTest, EveryCopyOfANameIsProtectedAndNoCopyIsLost) {
                               "Processing Archive c:\\ddrive\\B1.zip",
                               "DDrive Processing Complete Archives: 1 Files 0 ",
                           }));
-    EXPECT_EQ(drive.Read("ddrive/B1.zip"), afterFirst);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B1.zip"), afterFirst));
 }
 
 TEST_F(ArchiveJobsTest, LeftoversInTheScratchFolderStayOutOfTheArchives) {
@@ -299,8 +300,8 @@ TEST_F(ArchiveJobsTest, LeftoversInTheScratchFolderStayOutOfTheArchives) {
     kov::ProcessDDriveJob(context);
     EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B1.zip",
                                  "DDrive Processing Complete Archives: 1 Files 0 "}));
-    EXPECT_EQ(drive.Read("ddrive/B1.zip"), before);
-    EXPECT_EQ(drive.Read("PCITEMP/charge1.que"), kQueue);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B1.zip"), before));
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("PCITEMP/charge1.que"), kQueue));
 }
 
 TEST_F(ArchiveJobsTest, AFileInPlaceOfTheScratchFolderEndsTheJobAfterTheFirstArchive) {
@@ -310,7 +311,7 @@ TEST_F(ArchiveJobsTest, AFileInPlaceOfTheScratchFolderEndsTheJobAfterTheFirstArc
     drive.Write("PCITEMP", "a file");
     EXPECT_EQ(kov::ProcessDDriveJob(context), 0);
     EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B1.zip"}));
-    EXPECT_EQ(drive.Read("ddrive/B1.zip"), before);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B1.zip"), before));
     EXPECT_EQ(drive.Read("PCITEMP"), "a file");
     EXPECT_EQ(counters.archives, 0);
 }

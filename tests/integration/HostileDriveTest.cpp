@@ -23,6 +23,7 @@
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/ZipTool.h"
 #include "util/NameCompare.h"
 
@@ -419,7 +420,7 @@ TEST_F(HostileDriveTest, AFileChangedByAnotherProgramDuringItsRewriteIsLeftAsItI
             EXPECT_TRUE(writer->WriteAndEnd());
         }
 
-        EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue + kOtherQueue);
+        EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU00000001.QUE"), kQueue + kOtherQueue));
         EXPECT_FALSE(drive.Exists("bdrive/~QU00000001.QUE"));
         EXPECT_EQ(LogLines(),
                   (Lines{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE ",
@@ -444,7 +445,7 @@ TEST_F(HostileDriveTest, AnArchiveChangedByAnotherProgramDuringItsUpdateIsLeftAs
     Jobs jobs(hooks);
     kov::ProcessDDriveJob(jobs.Context());
 
-    EXPECT_EQ(drive.Read("ddrive/B0001.zip"), changed);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B0001.zip"), changed));
     EXPECT_FALSE(drive.Exists("ddrive/~B0001.zip"));
     EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B0001.zip",
                                  "Processing File order1.que",
@@ -459,7 +460,7 @@ TEST_F(HostileDriveTest, AFileAnotherProgramHoldsOpenForWritingIsNotRewritten) {
     Writer writer(drive.Host("bdrive/QU00000001.QUE"));
     EXPECT_EQ(dialog->ProtectQueueFile("c:\\bdrive\\QU00000001.QUE"), 1);
     EXPECT_TRUE(writer.WriteAndEnd());
-    EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue + kOtherQueue);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU00000001.QUE"), kQueue + kOtherQueue));
     EXPECT_FALSE(drive.Exists("bdrive/~QU00000001.QUE"));
 }
 
@@ -471,7 +472,7 @@ TEST_F(HostileDriveTest, AButtonPressedWhileAnotherRunHoldsTheDriveDoesNothing) 
         kovtest::FileLock otherRun(drive.Host("KOV_PCI.LCK"));
         fs::remove(drive.Host("pos/KOV_PCI.LOG"));
         dialog->OnCommand(res::IDC_PROCESS_QUES);
-        EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue);
+        EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU00000001.QUE"), kQueue));
         EXPECT_EQ(LogLines(), Lines{"ERROR Another Run Is in Progress, This Run Did Nothing: c:\\KOV_PCI.LCK"});
     }
     dialog->OnCommand(res::IDC_PROCESS_QUES);

@@ -8,6 +8,7 @@
 #include "zip/ZipArchive.h"
 #include "tests/support/FaultyPlatform.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/TempDrive.h"
 #include "tests/support/ZipTool.h"
 
@@ -53,7 +54,7 @@ TEST_F(ZipArchiveTest, ReplacesAMemberWithADeflatedPcitempMemberOthersUnchanged)
     ASSERT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP", 65535));
     EXPECT_TRUE(zip.ExtractMember(zip.FindMember("charge1.que"), "c:\\PCITEMP", 7));
     EXPECT_TRUE(zip.CloseArchive());
-    EXPECT_EQ(drive.Read("PCITEMP/order1.que"), kQueue);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("PCITEMP/order1.que"), kQueue));
     EXPECT_EQ(drive.Read("PCITEMP/charge1.que"), "C1");
     struct stat st {};
     ::stat(drive.Host("PCITEMP/order1.que").c_str(), &st);
@@ -88,7 +89,7 @@ TEST_F(ZipArchiveTest, AFailedAddKeepsTheDeletedMember) {
     EXPECT_TRUE(zip.DeleteMember(zip.FindMember("order1.que")));
     EXPECT_FALSE(zip.AddFileAsMember("c:\\PCITEMP\\missing.que", -1));
     EXPECT_FALSE(zip.CloseArchive());
-    EXPECT_EQ(drive.Read("B1.zip"), before);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("B1.zip"), before));
 }
 
 TEST_F(ZipArchiveTest, AnAddReadFailureOrALockedFileKeepsTheArchive) {
@@ -103,7 +104,7 @@ TEST_F(ZipArchiveTest, AnAddReadFailureOrALockedFileKeepsTheArchive) {
         // The member is read as the archive closes: a read error shows there.
         const bool added = zip.AddFileAsMember(std::string("c:\\PCITEMP\\") + name, -1);
         EXPECT_FALSE(zip.CloseArchive() && added) << name;
-        EXPECT_EQ(drive.Read("B1.zip"), before);
+        EXPECT_TRUE(kovtest::SameBytes(drive.Read("B1.zip"), before));
     }
 }
 
@@ -118,7 +119,7 @@ TEST_F(ZipArchiveTest, AFailedWriteOnCloseKeepsTheArchive) {
     std::filesystem::rename(drive.Host("d"), drive.Host("moved"));
     EXPECT_FALSE(zip.CloseArchive());
     std::filesystem::rename(drive.Host("moved"), drive.Host("d"));
-    EXPECT_EQ(drive.Read("d/B1.zip"), before);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("d/B1.zip"), before));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.Host("d")), {}), 1);
 }
 
@@ -140,7 +141,7 @@ TEST_F(ZipArchiveTest, AnArchiveThatCannotBeOpenedStaysAsItWas) {
         EXPECT_EQ(zip.FindMember("order1.que"), -1);
         EXPECT_FALSE(zip.CloseArchive());
         if (existed) {
-            EXPECT_EQ(drive.Read(name), before) << name;
+            EXPECT_TRUE(kovtest::SameBytes(drive.Read(name), before)) << name;
         }
     }
     EXPECT_FALSE(drive.Exists("missing.zip"));
@@ -199,7 +200,7 @@ TEST_F(ZipArchiveTest, Zip64AndStoredMembersAreReadAndTheArchiveRewrittenSoundly
     zip.OpenArchive("c:\\z64.zip");
     ASSERT_TRUE(zip.IsArchiveOpen());
     EXPECT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP", 65535));
-    EXPECT_EQ(drive.Read("PCITEMP/order1.que"), kQueue);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("PCITEMP/order1.que"), kQueue));
     EXPECT_TRUE(zip.DeleteMember(zip.FindMember("order1.que")));
     EXPECT_TRUE(zip.AddFileAsMember("c:\\PCITEMP\\order1.que", -1));
     EXPECT_TRUE(zip.CloseArchive());

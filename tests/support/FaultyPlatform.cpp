@@ -1,6 +1,7 @@
 #include "tests/support/FaultyPlatform.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "util/FileError.h"
 #include "util/NameCompare.h"
@@ -11,6 +12,24 @@ namespace {
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return !suffix.empty() && text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The folder and the name of a drive path, split at its last backslash.
+std::string FolderPart(const std::string& path) { return path.substr(0, path.rfind('\\')); }
+std::string NamePart(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
+
+bool SameFolder(std::string a, std::string b) {
+    for (std::string* path : {&a, &b})
+        if (!path->empty() && path->back() == '\\') path->pop_back();
+    return kov::EqualsIgnoreCase(a, b);
+}
+
+std::string ContentOf(kov::File& file) {
+    std::string content;
+    char buffer[65536];
+    file.Seek(0);
+    while (const std::size_t got = file.Read(buffer, sizeof buffer)) content.append(buffer, got);
+    return content;
 }
 
 }  // namespace
@@ -113,8 +132,10 @@ bool FaultyPlatform::Replace(kov::File& workCopy, kov::File& original) {
     const std::string target = original.Path();
     Record({Event::Replace, workPath, target});
     if (failReplace_) throw kov::FileError(kov::FileError::Cause::AccessDenied, target);
-    if (!Target().Replace(static_cast<FaultyFile&>(workCopy).Real(), static_cast<FaultyFile&>(original).Real()))
-        return false;
+    kov::File& realOriginal = static_cast<FaultyFile&>(original).Real();
+    std::string oldContent = ContentOf(realOriginal);
+    if (!Target().Replace(static_cast<FaultyFile&>(workCopy).Real(), realOriginal)) return false;
+    unsyncedReplaces_.push_back({workPath, target, std::move(oldContent)});
     const auto work = syncedSizes_.find(kov::Folded(workPath));
     if (work == syncedSizes_.end()) return true;
     const std::int64_t synced = work->second;
@@ -123,7 +144,26 @@ bool FaultyPlatform::Replace(kov::File& workCopy, kov::File& original) {
     return true;
 }
 
+void FaultyPlatform::SyncFolder(const std::string& path) {
+    Record({Event::FolderSync, path, {}});
+    Target().SyncFolder(path);
+    std::erase_if(unsyncedReplaces_,
+                  [&](const UnsyncedReplace& replace) { return SameFolder(FolderPart(replace.target), path); });
+}
+
 void FaultyPlatform::DropUnsyncedData(const std::function<std::string(const std::string&)>& hostPath) {
+    for (auto replace = unsyncedReplaces_.rbegin(); replace != unsyncedReplaces_.rend(); ++replace) {
+        const std::filesystem::path target = hostPath(replace->target);
+        const std::filesystem::path work = target.parent_path() / NamePart(replace->workCopy);
+        std::filesystem::rename(target, work);
+        std::ofstream(target, std::ios::binary) << replace->oldContent;
+        std::filesystem::permissions(target, std::filesystem::status(work).permissions());
+        const auto synced = syncedSizes_.find(kov::Folded(replace->target));
+        if (synced == syncedSizes_.end()) continue;
+        syncedSizes_[kov::Folded(replace->workCopy)] = synced->second;
+        syncedSizes_.erase(synced);
+    }
+    unsyncedReplaces_.clear();
     for (const auto& [path, synced] : syncedSizes_) {
         const std::filesystem::path host = hostPath(path);
         std::error_code error;

@@ -13,7 +13,8 @@ namespace kovtest {
 // Wraps a real platform and injects the faults a real disk cannot be made to
 // show on demand: a write that fails after N bytes, a failing sync or
 // replace, a crash that loses what was not synced, a clock set by the test,
-// sleeps that only count. It records every write, sync and replace.
+// sleeps that only count. It records every write, sync, replace and folder
+// sync.
 class FaultyPlatform : public kov::PlatformWrapper {
 public:
     explicit FaultyPlatform(kov::Platform& real) : PlatformWrapper(real) {}
@@ -50,22 +51,24 @@ public:
     void SetErrorOutputIsTerminal(bool terminal) { errorTerminal_ = terminal; }
 
     struct Event {
-        enum Kind { Write, Sync, Replace } kind;
-        std::string path;    // the file written or synced; the work copy replaced
+        enum Kind { Write, Sync, Replace, FolderSync } kind;
+        std::string path;    // the file written or synced; the work copy replaced; the folder synced
         std::string target;  // the file a replace put it in place of
     };
     const std::vector<Event>& Events() const { return events_; }
 
-    // A crash after that many writes, syncs and replaces: from then on the
+    // A crash after that many events: from then on the
     // disk is frozen (writes, syncs and replaces fail, nothing is created or
     // deleted), as nothing a killed process does afterwards reaches it.
     void CrashAfter(std::size_t events) { crashAfter_ = events; }
     bool Crashed() const { return events_.size() >= crashAfter_; }
 
-    // After a crash: every file this platform created, or put in place of another,
-    // loses what was written to it after its last sync (what a power cut
-    // does to data still in the system's cache). hostPath maps a drive path
-    // to the host file.
+    // After a crash: a replace whose folder was not synced after it is
+    // undone (the old file is back under its name, the work copy under its
+    // own), and every file this platform created, or put in place of
+    // another, loses what was written to it after its last sync: what a
+    // power cut does to names and data still in the system's cache.
+    // hostPath maps a drive path to the host file.
     void DropUnsyncedData(const std::function<std::string(const std::string&)>& hostPath);
 
     std::unique_ptr<kov::File> OpenRead(const std::string& path) override;
@@ -77,6 +80,7 @@ public:
     bool RemoveFolder(const std::string& path) override { return !Crashed() && Target().RemoveFolder(path); }
     bool DeleteFile(const std::string& path) override { return !Crashed() && Target().DeleteFile(path); }
     bool Replace(kov::File& workCopy, kov::File& original) override;
+    void SyncFolder(const std::string& path) override;
     std::vector<kov::DriveRoot> Drives() override { return overrideDrives_ ? drives_ : Target().Drives(); }
     kov::LocalTime Now() override { return fixedClock_ ? now_ : Target().Now(); }
     void Sleep(int milliseconds) override { sleeps_.push_back(milliseconds); }
@@ -113,6 +117,13 @@ private:
     // For each file created here (by its folded drive path): its size at its
     // last sync.
     std::map<std::string, std::int64_t> syncedSizes_;
+    struct UnsyncedReplace {
+        std::string workCopy;
+        std::string target;
+        std::string oldContent;  // of the file the work copy took the place of
+    };
+    // Replaces made since their folder was last synced, in order.
+    std::vector<UnsyncedReplace> unsyncedReplaces_;
 };
 
 }  // namespace kovtest

@@ -2,6 +2,7 @@
 
 #include "platform/BufferedReader.h"
 #include "platform/BufferedWriter.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/TempDrive.h"
 
 namespace {
@@ -18,6 +19,13 @@ std::vector<std::string> LinesOf(const std::string& content, std::size_t bufferS
 }
 
 using Lines = std::vector<std::string>;
+
+// The lines one to a row, for a comparison that shows where they differ.
+std::string Joined(const Lines& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += line + "\n";
+    return joined;
+}
 
 TEST(BufferedReader, SplitsTextLines) {
     struct Case {
@@ -54,16 +62,21 @@ TEST(BufferedReader, ReadsWholeRecordsInOrderAfterALine) {
     EXPECT_EQ(records, bytes.substr(6));
 }
 
-// Lines of every length up to a few hundred bytes, over several times the
-// size the buffers start with, so that lines cross every growth of them.
-TEST(BufferedReader, KeepsLinesWholeAcrossGrowingBuffers) {
+// Lines of every length up to a few hundred bytes, read through buffers far
+// smaller than they are and of sizes prime to the lines, so that the ends of
+// the buffer fall everywhere in a line: in its first byte, in its middle,
+// between its CR and its LF.
+TEST(BufferedReader, KeepsLinesWholeWhereverTheBufferEnds) {
     Lines lines;
     std::string content;
-    for (int i = 0; content.size() < 600 * 1024; ++i) {
+    for (int i = 0; content.size() < 40 * 1024; ++i) {
         lines.push_back(std::string(static_cast<std::size_t>(i * 37 % 300), static_cast<char>('a' + i % 26)));
         content += lines.back() + (i % 3 == 0 ? "\n" : "\r\n");
     }
-    EXPECT_EQ(LinesOf(content, 1 << 20), lines);
+    for (std::size_t bufferSize : {1u, 2u, 3u, 7u, 64u, 257u, 4096u}) {
+        SCOPED_TRACE("a buffer of " + std::to_string(bufferSize) + " bytes");
+        EXPECT_TRUE(kovtest::SameBytes(Joined(LinesOf(content, bufferSize)), Joined(lines)));
+    }
 }
 
 TEST(BufferedWriter, WritesPiecesOfEverySizeInOrder) {
@@ -77,7 +90,7 @@ TEST(BufferedWriter, WritesPiecesOfEverySizeInOrder) {
         expected += piece;
     }
     writer.Finish();
-    EXPECT_EQ(drive.Read("w.bin"), expected);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("w.bin"), expected));
 }
 
 TEST(BufferedWriter, EndsEveryLineWithCrLf) {

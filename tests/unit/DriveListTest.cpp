@@ -1,5 +1,8 @@
-#include "res/Resources.h"
+#include "search/DriveList.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/FaultyPlatform.h"
+#include "tests/support/SearchListsModel.h"
+#include "tests/support/TempDrive.h"
 
 namespace {
 
@@ -11,7 +14,13 @@ std::vector<std::string> Items(const ui::ListBox& list) {
     return items;
 }
 
-class DriveListTest : public kovtest::DialogFixture {};
+// The drive list on its own, over a platform whose drives a test sets.
+class DriveListTest : public ::testing::Test {
+protected:
+    kovtest::TempDrive drive;
+    kovtest::FaultyPlatform platform{drive.Platform()};
+    kovtest::SearchListsModel lists;
+};
 
 TEST_F(DriveListTest, ListsOnlyFixedDrivesInLetterOrder) {
     platform.SetDrives({{"Z:\\", DriveType::Remote},
@@ -22,11 +31,11 @@ TEST_F(DriveListTest, ListsOnlyFixedDrivesInLetterOrder) {
                         {"F:\\", DriveType::Unknown},
                         {"G:\\", DriveType::InvalidPath},
                         {"R:\\", DriveType::RamDisk}});
-    Run({});
-    EXPECT_EQ(Items(dialog->m_listDrives), (std::vector<std::string>{"C:\\", "E:\\"}));
+    kov::FillDriveList(platform, lists);
+    EXPECT_EQ(Items(lists.DriveList()), (std::vector<std::string>{"C:\\", "E:\\"}));
 
-    dialog->OnCommand(res::IDC_FIND_DRIVES);
-    EXPECT_EQ(Items(dialog->m_listDrives), (std::vector<std::string>{"C:\\", "E:\\"}));
+    kov::FindDrives(platform, lists);
+    EXPECT_EQ(Items(lists.DriveList()), (std::vector<std::string>{"C:\\", "E:\\"}));
 }
 
 class DriveListModeTest : public kovtest::DialogFixture,
@@ -50,15 +59,16 @@ struct RemoveCase {
 
 void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.name; }
 
-class RemoveDriveTest : public kovtest::DialogFixture, public ::testing::WithParamInterface<RemoveCase> {};
+class RemoveDriveTest : public DriveListTest, public ::testing::WithParamInterface<RemoveCase> {};
 
 TEST_P(RemoveDriveTest, RemovesTheSelectedDrives) {
     platform.SetDrives({{"C:\\", DriveType::Fixed}, {"D:\\", DriveType::Fixed}, {"E:\\", DriveType::Fixed}});
-    dialog->OnFindDrives();
-    for (const std::string& drive : GetParam().selected) dialog->m_listDrives.SetSel(dialog->m_listDrives.FindString(-1, drive));
+    kov::FindDrives(platform, lists);
+    ui::ListBox& list = lists.DriveList();
+    for (const std::string& name : GetParam().selected) list.SetSel(list.FindString(-1, name));
 
-    dialog->OnCommand(res::IDC_REMOVE_DRIVE);
-    EXPECT_EQ(Items(dialog->m_listDrives), GetParam().left);
+    kov::RemoveSelectedDrives(lists);
+    EXPECT_EQ(Items(list), GetParam().left);
 }
 
 INSTANTIATE_TEST_SUITE_P(

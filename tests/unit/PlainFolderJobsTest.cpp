@@ -1,9 +1,8 @@
-#include <filesystem>
-
-#include "util/FileError.h"
-#include "res/Resources.h"
-#include "tests/support/DialogFixture.h"
+#include "jobs/PlainFolderJobs.h"
+#include "tests/support/JobFixture.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/SameBytes.h"
+#include "util/FileError.h"
 
 namespace {
 
@@ -11,39 +10,35 @@ using kovtest::CardRecord;
 
 const std::string kQueue = CardRecord("4111111111111111");
 
-class PlainFolderJobsTest : public kovtest::DialogFixture {
+class PlainFolderJobsTest : public kovtest::JobFixture {
 protected:
-    void SetUp() override {
-        Run({});  // keys and cipher as initialisation leaves them
-        std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
-    }
     bool Protected(const std::string& relative) { return drive.Read(relative)[121] != ' '; }
 };
 
 TEST_F(PlainFolderJobsTest, AMissingFolderGetsItsLinesAndCountsNothing) {
     struct Case {
-        void (CCardCleanDlg::*job)();
+        void (*job)(const kov::JobContext&);
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {&CCardCleanDlg::ProcessBDriveQueJob,
+        {&kov::ProcessBDriveQueJob,
          {"BDrive QUE File Processing Start: ", "BDrive folder does not exist: ",
           "BDrive QUE Processing Complete: Files: 0"}},
-        {&CCardCleanDlg::ProcessDepositsJob,
+        {&kov::ProcessDepositsJob,
          {"Deposits Batch File Processing Start: ", "Deposits folder does not exist: ",
           "Deposit Batch File Processing Complete: Files: 0"}},
-        {&CCardCleanDlg::ProcessRunDirJob,
+        {&kov::ProcessRunDirJob,
          {"RunDir File Processing Start: ", "RunDir folder does not exist: ", "RunDir Processing Complete: Files: 0"}},
-        {&CCardCleanDlg::ProcessReportJob,
+        {&kov::ProcessReportJob,
          {"Report File Processing Start: ", "Report folder does not exist: ",
           "Report File Processing Complete: Files: 0"}},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
-        (dialog.get()->*c.job)();
+        ClearLog();
+        c.job(context);
         EXPECT_EQ(LogLines(), c.lines);
     }
-    EXPECT_EQ(dialog->m_nFilesProcessed, 0);
+    EXPECT_EQ(counters.files, 0);
 }
 
 TEST_F(PlainFolderJobsTest, BDriveCountsEveryQueueFileAndReportsALockedOne) {
@@ -51,10 +46,10 @@ TEST_F(PlainFolderJobsTest, BDriveCountsEveryQueueFileAndReportsALockedOne) {
     drive.Write("bdrive/QU00000001.QUE", kQueue);
     drive.Write("bdrive/qu00000002.que", kQueue);
     drive.Write("bdrive/QX00000003.QUE", kQueue);
-    dialog->m_nFilesProcessed = 5;
+    counters.files = 5;
     {
         kovtest::FileLock lock(drive.Host("bdrive/qu00000002.que"));
-        dialog->OnCommand(res::IDC_PROCESS_QUES);
+        kov::ProcessBDriveQueJob(context);
     }
     EXPECT_EQ(LogLines(), (std::vector<std::string>{
                               "BDrive QUE File Processing Start: ",
@@ -63,10 +58,10 @@ TEST_F(PlainFolderJobsTest, BDriveCountsEveryQueueFileAndReportsALockedOne) {
                               "ERROR Encryption Failed on File: qu00000002.que in c:\\bdrive\\qu00000002.que",
                               "BDrive QUE Processing Complete: Files: 2",
                           }));
-    EXPECT_EQ(dialog->m_nFilesProcessed, 7);
+    EXPECT_EQ(counters.files, 7);
     EXPECT_TRUE(Protected("bdrive/QU00000001.QUE"));
-    EXPECT_EQ(drive.Read("bdrive/qu00000002.que"), kQueue);
-    EXPECT_EQ(drive.Read("bdrive/QX00000003.QUE"), kQueue);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/qu00000002.que"), kQueue));
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QX00000003.QUE"), kQueue));
 }
 
 TEST_F(PlainFolderJobsTest, EachJobTakesOnlyItsOwnNames) {
@@ -79,9 +74,9 @@ TEST_F(PlainFolderJobsTest, EachJobTakesOnlyItsOwnNames) {
     for (const char* name : {"order.que", "order1.que", "orders.que", "reorder.que"})
         drive.Write(std::string("Report/") + name, kQueue);
 
-    dialog->OnCommand(res::IDC_PROCESS_BATCHES);
-    dialog->ProcessRunDirJob();
-    dialog->ProcessReportJob();
+    kov::ProcessDepositsJob(context);
+    kov::ProcessRunDirJob(context);
+    kov::ProcessReportJob(context);
     EXPECT_EQ(LogLines(), (std::vector<std::string>{
                               "Deposits Batch File Processing Start: ",
                               "Processing File C091030.001",
@@ -97,23 +92,23 @@ TEST_F(PlainFolderJobsTest, EachJobTakesOnlyItsOwnNames) {
                               "Report File Processing Complete: Files: 3",
                           }));
     EXPECT_EQ(drive.Read("pos/deposits/C091030.001"), "H1\r\nH2\r\nT\r\n");
-    EXPECT_EQ(drive.Read("pos/deposits/deposit.txt"), batch);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("pos/deposits/deposit.txt"), batch));
     EXPECT_TRUE(Protected("rundir/order.que"));
     EXPECT_FALSE(Protected("rundir/order1.que"));
     EXPECT_TRUE(Protected("Report/orders.que"));
     EXPECT_FALSE(Protected("Report/reorder.que"));
-    EXPECT_EQ(dialog->m_nFilesProcessed, 6);
+    EXPECT_EQ(counters.files, 6);
 }
 
 TEST_F(PlainFolderJobsTest, AFileErrorEndsTheJobWithoutItsCompleteLineOrCount) {
     drive.Write("bdrive/QU00000001.QUE", kQueue);
     drive.Write("bdrive/QU00000002.QUE", kQueue);
     platform.FailReplaces();
-    EXPECT_THROW(dialog->ProcessBDriveQueJob(), kov::FileError);
+    EXPECT_THROW(kov::ProcessBDriveQueJob(context), kov::FileError);
     EXPECT_EQ(LogLines(),
               (std::vector<std::string>{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE "}));
-    EXPECT_EQ(dialog->m_nFilesProcessed, 0);
-    EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), kQueue);
+    EXPECT_EQ(counters.files, 0);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU00000001.QUE"), kQueue));
 }
 
 }  // namespace

@@ -3,21 +3,21 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
-#include "util/FileError.h"
+#include "platform/PlatformWrapper.h"
+#include "platform/WorkCopy.h"
+#include "protect/QueueFileProtection.h"
+#include "tests/support/QueueRecords.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/TempDrive.h"
+#include "util/FileError.h"
 
 namespace {
 
-using kovtest::FileLock;
 using kovtest::TempDrive;
-
-std::vector<std::string> Names(const std::vector<kov::FindEntry>& entries) {
-    std::vector<std::string> names;
-    for (const auto& e : entries) names.push_back(e.name);
-    return names;
-}
 
 TEST(PosixPlatform, LooksUpEveryComponentIgnoringCase) {
     TempDrive drive;
@@ -36,37 +36,6 @@ TEST(PosixPlatform, ExactNameWinsOverOtherCase) {
     drive.Write("pos/log.txt", "lower");
     EXPECT_EQ(drive.Platform().HostPath("c:\\pos\\log.txt"), drive.Host("pos/log.txt"));
     EXPECT_EQ(drive.Platform().HostPath("c:\\pos\\LOG.TXT"), drive.Host("pos/Log.txt"));
-}
-
-TEST(PosixPlatform, OpenFailsWhileAnotherProgramHoldsTheFile) {
-    TempDrive drive;
-    drive.Write("held.que", "data");
-    {
-        FileLock lock(drive.Host("held.que"));
-        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que"), nullptr);
-        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que"), nullptr);
-        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que"));
-    }
-    EXPECT_EQ(drive.Read("held.que"), "data");  // a refused create truncates nothing
-    EXPECT_NE(drive.Platform().OpenRead("c:\\held.que"), nullptr);
-}
-
-TEST(PosixPlatform, OpenReadRefusesFoldersAndMissingFiles) {
-    TempDrive drive;
-    drive.MakeFolder("folder");
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder"), nullptr);
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing"), nullptr);
-}
-
-TEST(PosixPlatform, FindListsMatchesInNameOrderIgnoringCase) {
-    TempDrive drive;
-    for (const char* name : {"qu2.que", "QU1.QUE", "Qu3.que", "other.txt"}) drive.Write(std::string("b/") + name, "");
-    drive.MakeFolder("b/QUTEMP.QUE");
-    const auto entries = drive.Platform().Find("c:\\B\\QU*.QUE");
-    EXPECT_EQ(Names(entries), (std::vector<std::string>{"QU1.QUE", "qu2.que", "Qu3.que", "QUTEMP.QUE"}));
-    EXPECT_TRUE(entries.back().isFolder);
-    EXPECT_EQ(Names(drive.Platform().Find("c:\\b\\*.*")).front(), ".");
-    EXPECT_TRUE(drive.Platform().Find("c:\\missing\\*.*").empty());
 }
 
 // The file as read and its work copy, written and closed, ready to replace it.
@@ -127,16 +96,6 @@ TEST(PosixPlatform, ReplacePutsTheWorkCopyInPlaceKeepingPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST(PosixPlatform, ReplaceRefusesAReadOnlyTargetAndKeepsBothFiles) {
-    TempDrive drive;
-    drive.Write("f.que", "old");
-    Rewrite rewrite = StartRewrite(drive, "new");
-    drive.SetReadOnly("f.que", true);
-    EXPECT_THROW(drive.Platform().Replace(*rewrite.work, *rewrite.original), kov::FileError);
-    EXPECT_EQ(drive.Read("f.que"), "old");
-    EXPECT_EQ(drive.Read("~f.que"), "new");
-}
-
 TEST(PosixPlatform, ReplaceWhoseRenameFailsLeavesTheOriginalWhole) {
     TempDrive drive;
     drive.Write("f.que", "old");
@@ -147,15 +106,99 @@ TEST(PosixPlatform, ReplaceWhoseRenameFailsLeavesTheOriginalWhole) {
     EXPECT_EQ(drive.Read("f.que"), "old");
 }
 
-TEST(PosixPlatform, ReadOnlyFilesAreNeitherDeletedNorRewritten) {
+// A folder sync the system refuses is an error, not a quiet success: the
+// rename it was to make durable could still be lost.
+TEST(PosixPlatform, AFolderSyncThatFailsIsAFileErrorNamingTheFolder) {
     TempDrive drive;
-    drive.Write("ro.txt", "keep");
-    drive.SetReadOnly("ro.txt", true);
-    EXPECT_TRUE(drive.Platform().Status("c:\\ro.txt")->readOnly);
-    EXPECT_FALSE(drive.Platform().DeleteFile("c:\\ro.txt"));
-    EXPECT_EQ(drive.Platform().CreateWrite("c:\\ro.txt"), nullptr);
-    EXPECT_NE(drive.Platform().OpenRead("c:\\ro.txt"), nullptr);
-    EXPECT_EQ(drive.Read("ro.txt"), "keep");
+    kov::DriveMap drives;
+    drives.Map('C', drive.Root());
+    drives.Map('P', "/proc");  // its folders cannot be synced
+    kov::PosixPlatform platform(drives);
+    EXPECT_NO_THROW(platform.SyncFolder("c:\\"));
+    for (const std::string folder : {"p:\\", "c:\\missing"}) {
+        SCOPED_TRACE(folder);
+        try {
+            platform.SyncFolder(folder);
+            ADD_FAILURE() << "no error";
+        } catch (const kov::FileError& error) {
+            EXPECT_EQ(error.path(), folder);
+        }
+    }
+}
+
+// Calls another program's change just before the rewrite takes the file's
+// place: after the work copy was written, before the replace.
+class ChangeBeforeReplace : public kov::PlatformWrapper {
+public:
+    ChangeBeforeReplace(kov::Platform& target, std::function<void()> change)
+        : PlatformWrapper(target), change_(std::move(change)) {}
+    bool Replace(kov::File& workCopy, kov::File& original) override {
+        change_();
+        return PlatformWrapper::Replace(workCopy, original);
+    }
+
+private:
+    std::function<void()> change_;
+};
+
+// Where the file system gives no read lease, the file's size and
+// modification time are all that tell a rewrite that another program wrote
+// to the file meanwhile; what that program wrote must stay.
+TEST(PosixPlatform, WithoutLeasesAFileWrittenDuringItsRewriteIsLeftAsTheWriterLeftIt) {
+    struct Writer {
+        const char* name;
+        std::function<void(std::fstream&)> write;
+    };
+    const Writer writers[] = {
+        {"appends a record", [](std::fstream& file) {
+             file.seekp(0, std::ios::end);
+             file << kovtest::CardRecord("5500000000000004");
+         }},
+        {"overwrites bytes in place", [](std::fstream& file) {
+             file.seekp(45);
+             file << "5500000000000004";
+         }},
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        TempDrive drive;
+        drive.Write("bdrive/QU1.QUE", kovtest::CardRecord("4111111111111111"));
+        // Long ago, so that a write now shows in the modification time
+        // whatever the file system clock's resolution.
+        std::filesystem::last_write_time(drive.Host("bdrive/QU1.QUE"),
+                                         std::filesystem::last_write_time(drive.Host("bdrive/QU1.QUE")) -
+                                             std::chrono::hours(24));
+        std::string written;
+        kov::DriveMap drives;
+        drives.Map('C', drive.Root());
+        kov::PosixPlatform withoutLeases(drives, kov::PosixPlatform::ReadLeases::NotTaken);
+        ChangeBeforeReplace platform(withoutLeases, [&] {
+            std::fstream file(drive.Host("bdrive/QU1.QUE"), std::ios::in | std::ios::out | std::ios::binary);
+            writer.write(file);
+            file.close();
+            written = drive.Read("bdrive/QU1.QUE");
+        });
+        kov::KeyRotation keys;
+        keys.SetKeys(drive.Settings().cardFieldKeys);
+
+        EXPECT_EQ(kov::ProtectQueueFile(platform, keys, "c:\\bdrive\\QU1.QUE"), kov::kFileChangedMeanwhile);
+        ASSERT_FALSE(written.empty()) << "the rewrite never came to its replace";
+        EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU1.QUE"), written));
+        EXPECT_FALSE(drive.Exists("bdrive/~QU1.QUE"));
+    }
+}
+
+TEST(PosixPlatform, WhatTheProgramCreatesIsPrivate) {
+    TempDrive drive;
+    ::umask(0);
+    auto file = drive.Platform().CreateWrite("c:\\new.que");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(drive.Platform().CreateFolder("c:\\PCITEMP"));
+    ::umask(022);
+    EXPECT_EQ(std::filesystem::status(drive.Host("new.que")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(drive.Host("PCITEMP")).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_FALSE(drive.Platform().Status("c:\\PCITEMP")->ownedByOther);
 }
 
 TEST(PosixPlatform, FileErrorNamesTheFileAndTheCause) {

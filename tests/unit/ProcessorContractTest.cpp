@@ -15,6 +15,7 @@
 #include "platform/WorkCopy.h"
 #include "tests/support/FaultyPlatform.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/TempDrive.h"
 
 namespace {
@@ -195,6 +196,23 @@ TEST(ProcessorContract, ACrashAtAnyMomentLeavesTheOriginalOrTheWholeNewFile) {
             const std::string after = machine.drive.Read(processor.relative);
             EXPECT_TRUE(after == processor.content || after == processed) << "a file of " << after.size() << " bytes";
         }
+    }
+}
+
+// A rename reaches the disk with its folder, not with the file: a file
+// processed before a power cut stays processed only if the processor synced
+// the folder after putting the rewrite in place.
+TEST(ProcessorContract, AFileProcessedBeforeACrashStaysProcessed) {
+    for (const Processor& processor : Processors()) {
+        SCOPED_TRACE(processor.name);
+        const std::string processed = Processed(processor);
+        Machine machine;
+        machine.drive.Write(processor.relative, processor.content);
+        ASSERT_EQ(machine.Run(processor), 0);
+        machine.platform.CrashAfter(machine.platform.Events().size());
+        machine.platform.DropUnsyncedData([&](const std::string& path) { return machine.drive.HostOf(path); });
+        EXPECT_TRUE(kovtest::SameBytes(machine.drive.Read(processor.relative), processed));
+        EXPECT_FALSE(machine.drive.Exists(machine.WorkCopy(processor)));
     }
 }
 

@@ -1,5 +1,7 @@
-#include "res/Resources.h"
-#include "tests/support/DialogFixture.h"
+#include <gtest/gtest.h>
+
+#include "search/SelectionLists.h"
+#include "tests/support/SearchListsModel.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ struct MoveCase {
     const char* name;
     Paths found, foundSelected;
     Paths toProcess, toProcessSelected;
-    int button;
+    void (*command)(kov::SearchLists&);
     Paths foundAfter, toProcessAfter;
     std::string filesRemaining;  // empty: never written
 };
@@ -35,45 +37,48 @@ Paths Items(const ui::ListBox& list) {
     return items;
 }
 
-class SelectionListsTest : public kovtest::DialogFixture, public ::testing::WithParamInterface<MoveCase> {};
+class SelectionListsTest : public ::testing::TestWithParam<MoveCase> {
+protected:
+    kovtest::SearchListsModel lists;
+};
 
 TEST_P(SelectionListsTest, MovesAndPurges) {
     const MoveCase& c = GetParam();
-    Fill(dialog->m_listFound, c.found, c.foundSelected);
-    Fill(dialog->m_listToProcess, c.toProcess, c.toProcessSelected);
-    dialog->m_editFilesFound.SetWindowText("5");
-    dialog->m_editFoldersSearched.SetWindowText("9");
+    Fill(lists.FoundList(), c.found, c.foundSelected);
+    Fill(lists.ToProcessList(), c.toProcess, c.toProcessSelected);
+    lists.FilesFoundField().SetWindowText("5");
+    lists.FoldersSearchedField().SetWindowText("9");
 
-    dialog->OnCommand(c.button);
+    c.command(lists);
 
-    EXPECT_EQ(Items(dialog->m_listFound), c.foundAfter);
-    EXPECT_EQ(Items(dialog->m_listToProcess), c.toProcessAfter);
-    EXPECT_EQ(dialog->m_editFilesRemaining.GetWindowText(), c.filesRemaining);
-    EXPECT_EQ(dialog->m_editFilesFound.GetWindowText(), "5");
-    EXPECT_EQ(dialog->m_editFoldersSearched.GetWindowText(), "9");
+    EXPECT_EQ(Items(lists.FoundList()), c.foundAfter);
+    EXPECT_EQ(Items(lists.ToProcessList()), c.toProcessAfter);
+    EXPECT_EQ(lists.FilesRemainingField().GetWindowText(), c.filesRemaining);
+    EXPECT_EQ(lists.FilesFoundField().GetWindowText(), "5");
+    EXPECT_EQ(lists.FoldersSearchedField().GetWindowText(), "9");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, SelectionListsTest,
     ::testing::Values(
         MoveCase{"SelectedFirstAndLast", {kOne, kTwo, kThree}, {kOne, kThree}, {}, {},
-                 res::IDC_MOVE_TO_PROCESS, {kTwo}, {kOne, kThree}, "2"},
+                 kov::MoveToProcess, {kTwo}, {kOne, kThree}, "2"},
         MoveCase{"FoundAgainGoesOnAnyMove", {kOne, kTwo}, {kOne}, {kTwo}, {},
-                 res::IDC_MOVE_TO_PROCESS, {}, {kOne, kTwo}, "2"},
+                 kov::MoveToProcess, {}, {kOne, kTwo}, "2"},
         MoveCase{"AddAllKeepsADuplicate", {kOne, kTwo}, {}, {kTwo}, {},
-                 res::IDC_ADD_ALL, {}, {kOne, kTwo, kTwo}, "3"},
+                 kov::AddAll, {}, {kOne, kTwo, kTwo}, "3"},
         MoveCase{"RemoveAllWithDuplicates", {kOne}, {}, {kTwo, kThree, kThree}, {},
-                 res::IDC_REMOVE_ALL, {kOne, kTwo, kThree, kThree}, {}, "0"},
+                 kov::RemoveAll, {kOne, kTwo, kThree, kThree}, {}, "0"},
         MoveCase{"BackToFound", {kOne}, {}, {kTwo, kThree}, {kThree},
-                 res::IDC_MOVE_TO_FOUND, {kOne, kThree}, {kTwo}, "1"},
+                 kov::MoveToFound, {kOne, kThree}, {kTwo}, "1"},
         MoveCase{"FolderEntryPurgesItsFiles", {kFolder, kInFolder}, {kFolder}, {}, {},
-                 res::IDC_MOVE_TO_PROCESS, {}, {kFolder}, "1"},
+                 kov::MoveToProcess, {}, {kFolder}, "1"},
         MoveCase{"NothingSelectedToProcess", {kOne, kTwo}, {}, {kThree}, {},
-                 res::IDC_MOVE_TO_PROCESS, {kOne, kTwo}, {kThree}, ""},
+                 kov::MoveToProcess, {kOne, kTwo}, {kThree}, ""},
         MoveCase{"NothingSelectedToFound", {kOne}, {}, {kTwo, kThree}, {},
-                 res::IDC_MOVE_TO_FOUND, {kOne}, {kTwo, kThree}, ""},
-        MoveCase{"AddAllWithNothingFound", {}, {}, {kOne}, {}, res::IDC_ADD_ALL, {}, {kOne}, ""},
-        MoveCase{"RemoveAllWithNothingChosen", {kOne}, {}, {}, {}, res::IDC_REMOVE_ALL, {kOne}, {}, ""}),
+                 kov::MoveToFound, {kOne}, {kTwo, kThree}, ""},
+        MoveCase{"AddAllWithNothingFound", {}, {}, {kOne}, {}, kov::AddAll, {}, {kOne}, ""},
+        MoveCase{"RemoveAllWithNothingChosen", {kOne}, {}, {}, {}, kov::RemoveAll, {kOne}, {}, ""}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

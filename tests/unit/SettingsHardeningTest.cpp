@@ -59,6 +59,29 @@ TEST_F(SettingsHardeningTest, AFileOfAnotherUserIsRefused) {
     EXPECT_NE(message.find("must belong to root or to the user running this program"), std::string::npos) << message;
 }
 
+// The keys and password hashes are for the program's user alone: any
+// permission bit for the group or for others refuses the file.
+TEST_F(SettingsHardeningTest, AFileTheGroupOrOthersMayReadOrWriteIsRefused) {
+    struct Case {
+        const char* who;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"the group may read it", 0640}, {"the group may write it", 0620}, {"the group may run it", 0610},
+        {"others may read it", 0604},    {"others may write it", 0602},    {"others may run it", 0601},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        const std::string message = Refusal(path);
+        EXPECT_NE(message.find(path + " may be read or written by group or others; make it private with: chmod 600"),
+                  std::string::npos)
+            << message;
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(Refusal(path), "");
+}
+
 TEST_F(SettingsHardeningTest, ASectionOrEntryGivenTwiceIsRefusedNamingWhereButNeverTheValue) {
     struct Case {
         std::string text;

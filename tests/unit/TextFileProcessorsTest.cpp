@@ -2,6 +2,7 @@
 
 #include "protect/DepositBatchRip.h"
 #include "protect/ListFileProtection.h"
+#include "tests/support/AllocationPeak.h"
 #include "tests/support/DialogFixture.h"
 
 namespace {
@@ -52,9 +53,26 @@ TEST_F(TextFileProcessorsTest, RipKeepsTheTwoHeaderLinesAndTheClosingLine) {
     EXPECT_EQ(Rip("H1\r\nH2\r\nT\r\n"), "H1\r\nH2\r\nT\r\n") << "ripping again changes nothing";
 }
 
+// The rip keeps the header and the last line it has read, never the lines
+// between: the memory it takes follows the longest line, not the file.
 TEST_F(TextFileProcessorsTest, RipHoldsOnlyOneLineHoweverLongTheFile) {
     const std::string longLine(50 * 1024 * 1024, '7');
     EXPECT_EQ(Rip("H1\r\nH2\r\n" + longLine + "\r\nT\r\n"), "H1\r\nH2\r\nT\r\n");
+
+    constexpr std::size_t kLine = 256 * 1024;
+    std::string manyLines = "H1\r\nH2\r\n";
+    for (char digit = '0'; digit <= '9'; ++digit)
+        for (int copies = 0; copies < 4; ++copies) manyLines += std::string(kLine, digit) + "\r\n";
+    drive.Write("pos/deposits/C091030.002", manyLines + "T\r\n");
+    manyLines = {};
+    const kovtest::AllocationPeak peak;
+    EXPECT_EQ(kov::RipDepositBatch(drive.Platform(), "c:\\pos\\deposits\\C091030.002",
+                                   [](const kov::FileError& error) { ADD_FAILURE() << error.what(); }),
+              0);
+    // A line, the line kept, and a line gathered across the reader's fills
+    // with room to grow; the file is forty lines.
+    EXPECT_LT(peak.Bytes(), 6 * kLine);
+    EXPECT_EQ(drive.Read("pos/deposits/C091030.002"), "H1\r\nH2\r\nT\r\n");
 }
 
 TEST_F(DepositRipInTheDialogTest, ReadErrorKeepsTheFileAndShowsTheError) {

@@ -15,14 +15,7 @@
 
 namespace {
 
-using kovtest::FileLock;
 using kovtest::TempDrive;
-
-std::vector<std::string> Names(const std::vector<kov::FindEntry>& entries) {
-    std::vector<std::string> names;
-    for (const auto& e : entries) names.push_back(e.name);
-    return names;
-}
 
 TEST(Win32Platform, MapsDrivePathsAndRefusesWaysOut) {
     TempDrive drive;
@@ -32,72 +25,6 @@ TEST(Win32Platform, MapsDrivePathsAndRefusesWaysOut) {
     EXPECT_EQ(platform.HostPath("d:\\bdrive"), "");
     EXPECT_EQ(platform.HostPath("c:\\bdrive\\..\\..\\windows"), "");
     EXPECT_EQ(kov::Win32Platform().HostPath("c:\\pos\\KOV_PCI.LOG"), "C:\\pos\\KOV_PCI.LOG");
-}
-
-TEST(Win32Platform, AFileHeldByAnotherProgramIsNeitherOpenedNorDeleted) {
-    TempDrive drive;
-    drive.Write("held.que", "data");
-    {
-        FileLock held(drive.Host("held.que"));
-        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que"), nullptr);
-        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que"), nullptr);
-        EXPECT_EQ(drive.Platform().OpenAppend("c:\\held.que"), nullptr);
-        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que"));
-    }
-    EXPECT_EQ(drive.Read("held.que"), "data");  // a refused create truncates nothing
-    auto file = drive.Platform().OpenRead("c:\\held.que");
-    ASSERT_NE(file, nullptr);
-    // While the program has it, the POS cannot open it either.
-    EXPECT_THROW(FileLock(drive.Host("held.que")), std::runtime_error);
-}
-
-TEST(Win32Platform, OpenReadRefusesFoldersAndMissingFiles) {
-    TempDrive drive;
-    drive.MakeFolder("folder");
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder"), nullptr);
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing"), nullptr);
-    EXPECT_EQ(drive.Platform().CreateWrite("c:\\missing\\new.que"), nullptr);
-}
-
-TEST(Win32Platform, CreateWriteTruncatesAndAppendWritesAtTheEnd) {
-    TempDrive drive;
-    drive.Write("f.txt", "old content");
-    auto file = drive.Platform().CreateWrite("c:\\f.txt");
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->Size(), 0);
-    file->Write("new", 3);
-    file->Close();
-    auto log = drive.Platform().OpenAppend("c:\\f.txt");
-    ASSERT_NE(log, nullptr);
-    log->Seek(0);
-    log->Write("+", 1);
-    log->Close();
-    EXPECT_EQ(drive.Read("f.txt"), "new+");
-}
-
-TEST(Win32Platform, FindMatchesLongNamesOnlyInNameOrderIgnoringCase) {
-    TempDrive drive;
-    // QU00000001.QUEUE has a short name QU0000~1.QUE that the system's own
-    // matching would take for QU*.QUE.
-    for (const char* name : {"qu2.que", "QU1.QUE", "Qu3.que", "other.txt", "QU00000001.QUEUE"})
-        drive.Write(std::string("b/") + name, "");
-    drive.MakeFolder("b/QUTEMP.QUE");
-    const auto entries = drive.Platform().Find("c:\\B\\QU*.QUE");
-    EXPECT_EQ(Names(entries), (std::vector<std::string>{"QU1.QUE", "qu2.que", "Qu3.que", "QUTEMP.QUE"}));
-    EXPECT_TRUE(entries.back().isFolder);
-    EXPECT_EQ(Names(drive.Platform().Find("c:\\b\\*.*")).front(), ".");
-    EXPECT_TRUE(drive.Platform().Find("c:\\missing\\*.*").empty());
-}
-
-TEST(Win32Platform, NamesBeyondAsciiPassAsUtf8) {
-    TempDrive drive;
-    const std::string name = "\xC3\x9C" "berweisung.que";  // Überweisung.que
-    auto file = drive.Platform().CreateWrite("c:\\" + name);
-    ASSERT_NE(file, nullptr);
-    file->Write("x", 1);
-    file->Close();
-    EXPECT_EQ(Names(drive.Platform().Find("c:\\*.que")), std::vector<std::string>{name});
-    EXPECT_NE(drive.Platform().OpenRead("c:\\" + name), nullptr);
 }
 
 struct Rewrite {
@@ -145,31 +72,6 @@ TEST(Win32Platform, ReplacePutsTheWorkCopyInPlaceKeepingAccessListAndAttributes)
     EXPECT_TRUE(::GetFileAttributesW(kov::Utf16(drive.Host("f.que")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
-TEST(Win32Platform, ReplaceRefusesAReadOnlyTargetOrAnotherFileAtTheWorkCopysName) {
-    TempDrive drive;
-    drive.Write("f.que", "old");
-    {
-        Rewrite rewrite = StartRewrite(drive, "new");
-        drive.SetReadOnly("f.que", true);
-        EXPECT_TRUE(drive.Platform().Status("c:\\f.que")->readOnly);
-        EXPECT_THROW(drive.Platform().Replace(*rewrite.work, *rewrite.original), kov::FileError);
-        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\f.que"));
-        EXPECT_EQ(drive.Platform().CreateWrite("c:\\f.que"), nullptr);
-    }
-    EXPECT_EQ(drive.Read("f.que"), "old");
-    EXPECT_EQ(drive.Read("~f.que"), "new");
-
-    drive.SetReadOnly("f.que", false);
-    {
-        Rewrite rewrite = StartRewrite(drive, "new");
-        ASSERT_TRUE(
-            ::MoveFileW(kov::Utf16(drive.Host("~f.que")).c_str(), kov::Utf16(drive.Host("moved.que")).c_str()));
-        drive.Write("~f.que", "put there by another program");
-        EXPECT_THROW(drive.Platform().Replace(*rewrite.work, *rewrite.original), kov::FileError);
-    }
-    EXPECT_EQ(drive.Read("f.que"), "old");
-}
-
 TEST(Win32Platform, WhatTheProgramCreatesIsPrivate) {
     TempDrive drive;
     ASSERT_NE(drive.Platform().CreateWrite("c:\\new.que"), nullptr);
@@ -177,62 +79,6 @@ TEST(Win32Platform, WhatTheProgramCreatesIsPrivate) {
     ASSERT_TRUE(drive.Platform().CreateFolder("c:\\PCITEMP"));
     for (const char* name : {"new.que", "new.log", "PCITEMP"}) EXPECT_TRUE(kovtest::IsPrivateFile(drive.Host(name))) << name;
     EXPECT_FALSE(drive.Platform().Status("c:\\PCITEMP")->ownedByOther);
-}
-
-TEST(Win32Platform, AFileWithASecondNameIsNeverAppendedTo) {
-    TempDrive drive;
-    TempDrive outside;
-    outside.Write("f.txt", "a file of the machine");
-    ASSERT_TRUE(::CreateHardLinkW(kov::Utf16(drive.Host("second-name.log")).c_str(),
-                                  kov::Utf16(outside.Host("f.txt")).c_str(), nullptr));
-    EXPECT_EQ(drive.Platform().OpenAppend("c:\\second-name.log"), nullptr);
-    EXPECT_EQ(outside.Read("f.txt"), "a file of the machine");
-}
-
-bool Lists(const std::vector<kov::FindEntry>& entries, const std::string& name, bool isLink) {
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const kov::FindEntry& e) { return e.name == name && e.isLink == isLink; });
-}
-
-// Windows makes symbolic links of its own, as reparse points; Wine 8 says it
-// made one and makes nothing, so there the test has nothing to look at.
-bool MakeLink(const std::string& link, const std::string& target, DWORD flags) {
-    const std::wstring wideLink = kov::Utf16(link);
-    ::CreateSymbolicLinkW(wideLink.c_str(), kov::Utf16(target).c_str(), flags);
-    const DWORD attributes = ::GetFileAttributesW(wideLink.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
-TEST(Win32Platform, NothingOnTheDriveIsReachedThroughALink) {
-    TempDrive drive;
-    TempDrive outside;
-    outside.Write("f.que", "a file of the machine");
-    if (!MakeLink(drive.Host("folder"), outside.Root(), SYMBOLIC_LINK_FLAG_DIRECTORY) ||
-        !MakeLink(drive.Host("file.que"), outside.Host("f.que"), 0))
-        GTEST_SKIP() << "this system makes no reparse points";
-    auto& platform = drive.Platform();
-    for (const char* path : {"c:\\folder", "c:\\FOLDER\\f.que", "c:\\file.que"}) {
-        const auto status = platform.Status(path);
-        ASSERT_TRUE(status) << path;
-        EXPECT_TRUE(status->isLink) << path;
-        EXPECT_EQ(platform.OpenRead(path), nullptr) << path;
-        EXPECT_EQ(platform.OpenAppend(path), nullptr) << path;
-    }
-    EXPECT_EQ(platform.CreateWrite("c:\\folder\\new.que"), nullptr);
-    EXPECT_FALSE(platform.CreateFolder("c:\\folder\\sub"));
-    EXPECT_FALSE(platform.DeleteFile("c:\\folder\\f.que"));
-    EXPECT_FALSE(platform.RemoveFolder("c:\\folder"));
-    EXPECT_TRUE(platform.Find("c:\\folder\\*.*").empty());
-    const auto root = platform.Find("c:\\*.*");
-    EXPECT_TRUE(Lists(root, "folder", true));
-    EXPECT_TRUE(Lists(root, "file.que", true));
-    EXPECT_TRUE(Lists(platform.FindThroughLinks("c:\\folder\\*.*"), "f.que", false));  // the search only looks
-
-    EXPECT_TRUE(platform.DeleteFile("c:\\file.que"));  // the link goes, never what it leads to
-    EXPECT_NE(platform.CreateWrite("c:\\folder"), nullptr);  // a link in the way is removed, not followed
-    EXPECT_EQ(outside.Read("f.que"), "a file of the machine");
-    EXPECT_FALSE(outside.Exists("new.que"));
-    EXPECT_FALSE(outside.Exists("sub"));
 }
 
 TEST(Win32Platform, DrivesAreTheMachinesOwnUnlessMapped) {

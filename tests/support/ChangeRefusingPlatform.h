@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/PlatformWrapper.h"
+
+namespace kovtest {
+
+// Stands between a run that must change nothing and the real drive: every
+// call that would change the drive (a create, an append, a delete, a
+// replace, a folder created or removed) fails the test, naming the call and
+// the path, and is refused, so the drive stays as it was whatever the run
+// above does.
+class ChangeRefusingPlatform : public kov::PlatformWrapper {
+public:
+    explicit ChangeRefusingPlatform(kov::Platform& real) : PlatformWrapper(real) {}
+
+    std::unique_ptr<kov::File> CreateWrite(const std::string& path) override;
+    std::unique_ptr<kov::File> OpenAppend(const std::string& path) override;
+    bool CreateFolder(const std::string& path) override;
+    bool RemoveFolder(const std::string& path) override;
+    bool DeleteFile(const std::string& path) override;
+    bool Replace(kov::File& workCopy, kov::File& original) override;
+};
+
+}  // namespace kovtest

@@ -1,0 +1,195 @@
+// What the platform promises on every system, run on each: the host's own
+// way of making a link, of holding a file as another program does and of
+// making a file read-only comes from tests/support. What only one system
+// has (modes and owners, access lists, drive letters) is tested in
+// PosixPlatformTest and Win32PlatformTest.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "tests/support/Links.h"
+#include "tests/support/TempDrive.h"
+#include "util/FileError.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kovtest::FileLock;
+using kovtest::TempDrive;
+
+std::vector<std::string> Names(const std::vector<kov::FindEntry>& entries) {
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name);
+    return names;
+}
+
+bool Lists(const std::vector<kov::FindEntry>& entries, const std::string& name, bool isLink) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const kov::FindEntry& e) { return e.name == name && e.isLink == isLink; });
+}
+
+TEST(PlatformContract, AFileHeldByAnotherProgramIsNeitherOpenedNorDeleted) {
+    TempDrive drive;
+    drive.Write("held.que", "data");
+    {
+        FileLock held(drive.Host("held.que"));
+        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que"), nullptr);
+        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que"), nullptr);
+        EXPECT_EQ(drive.Platform().OpenAppend("c:\\held.que"), nullptr);
+        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que"));
+    }
+    EXPECT_EQ(drive.Read("held.que"), "data");  // a refused create truncates nothing
+    auto file = drive.Platform().OpenRead("c:\\held.que");
+    ASSERT_NE(file, nullptr);
+    // While the program has it, the POS cannot take it either.
+    EXPECT_THROW(FileLock(drive.Host("held.que")), std::runtime_error);
+}
+
+TEST(PlatformContract, OpenReadRefusesFoldersAndMissingFiles) {
+    TempDrive drive;
+    drive.MakeFolder("folder");
+    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder"), nullptr);
+    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing"), nullptr);
+    EXPECT_EQ(drive.Platform().CreateWrite("c:\\missing\\new.que"), nullptr);
+}
+
+TEST(PlatformContract, CreateWriteTruncatesAndAppendWritesAtTheEnd) {
+    TempDrive drive;
+    drive.Write("f.txt", "old content");
+    auto file = drive.Platform().CreateWrite("c:\\f.txt");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Size(), 0);
+    file->Write("new", 3);
+    file->Close();
+    auto log = drive.Platform().OpenAppend("c:\\f.txt");
+    ASSERT_NE(log, nullptr);
+    log->Seek(0);
+    log->Write("+", 1);
+    log->Close();
+    EXPECT_EQ(drive.Read("f.txt"), "new+");
+}
+
+TEST(PlatformContract, FindMatchesLongNamesOnlyInNameOrderIgnoringCase) {
+    TempDrive drive;
+    // QU00000001.QUEUE has a short name QU0000~1.QUE on Windows, which the
+    // system's own matching would take for QU*.QUE.
+    for (const char* name : {"qu2.que", "QU1.QUE", "Qu3.que", "other.txt", "QU00000001.QUEUE"})
+        drive.Write(std::string("b/") + name, "");
+    drive.MakeFolder("b/QUTEMP.QUE");
+    const auto entries = drive.Platform().Find("c:\\B\\QU*.QUE");
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{"QU1.QUE", "qu2.que", "Qu3.que", "QUTEMP.QUE"}));
+    EXPECT_TRUE(entries.back().isFolder);
+    EXPECT_EQ(Names(drive.Platform().Find("c:\\b\\*.*")).front(), ".");
+    EXPECT_TRUE(drive.Platform().Find("c:\\missing\\*.*").empty());
+}
+
+TEST(PlatformContract, NamesBeyondAsciiPassAsUtf8) {
+    TempDrive drive;
+    const std::string name = "\xC3\x9C" "berweisung.que";  // Überweisung.que
+    auto file = drive.Platform().CreateWrite("c:\\" + name);
+    ASSERT_NE(file, nullptr);
+    file->Write("x", 1);
+    file->Close();
+    EXPECT_EQ(Names(drive.Platform().Find("c:\\*.que")), std::vector<std::string>{name});
+    EXPECT_NE(drive.Platform().OpenRead("c:\\" + name), nullptr);
+}
+
+TEST(PlatformContract, ReadOnlyFilesAreNeitherDeletedNorRewritten) {
+    TempDrive drive;
+    drive.Write("ro.txt", "keep");
+    drive.SetReadOnly("ro.txt", true);
+    EXPECT_TRUE(drive.Platform().Status("c:\\ro.txt")->readOnly);
+    EXPECT_FALSE(drive.Platform().DeleteFile("c:\\ro.txt"));
+    EXPECT_EQ(drive.Platform().CreateWrite("c:\\ro.txt"), nullptr);
+    EXPECT_NE(drive.Platform().OpenRead("c:\\ro.txt"), nullptr);
+    EXPECT_EQ(drive.Read("ro.txt"), "keep");
+}
+
+// f.que opened for its rewrite and ~f.que written with content and closed,
+// as a file processor leaves them before the replace.
+struct Rewrite {
+    std::unique_ptr<kov::File> original;
+    std::unique_ptr<kov::File> work;
+};
+
+Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
+    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que"), drive.Platform().CreateWrite("c:\\~f.que")};
+    rewrite.work->Write(content.data(), content.size());
+    rewrite.work->Sync();
+    rewrite.work->Close();
+    return rewrite;
+}
+
+TEST(PlatformContract, ReplaceRefusesAReadOnlyTargetOrAnotherFileAtTheWorkCopysName) {
+    TempDrive drive;
+    drive.Write("f.que", "old");
+    {
+        Rewrite rewrite = StartRewrite(drive, "new");
+        drive.SetReadOnly("f.que", true);
+        EXPECT_THROW(drive.Platform().Replace(*rewrite.work, *rewrite.original), kov::FileError);
+    }
+    EXPECT_EQ(drive.Read("f.que"), "old");
+    EXPECT_EQ(drive.Read("~f.que"), "new");
+
+    drive.SetReadOnly("f.que", false);
+    {
+        Rewrite rewrite = StartRewrite(drive, "new");
+        fs::rename(drive.Host("~f.que"), drive.Host("moved.que"));
+        drive.Write("~f.que", "put there by another program");
+        EXPECT_THROW(drive.Platform().Replace(*rewrite.work, *rewrite.original), kov::FileError);
+    }
+    EXPECT_EQ(drive.Read("f.que"), "old");
+    EXPECT_EQ(drive.Read("~f.que"), "put there by another program");
+}
+
+// A second name (a hard link) could be any file of the machine: the log is
+// never appended to through one, though the entry is a plain file.
+TEST(PlatformContract, AFileWithASecondNameIsNeverAppendedTo) {
+    TempDrive drive;
+    TempDrive outside;
+    outside.Write("f.txt", "a file of the machine");
+    fs::create_hard_link(outside.Host("f.txt"), drive.Host("second-name.log"));
+    EXPECT_EQ(drive.Platform().OpenAppend("c:\\second-name.log"), nullptr);
+    EXPECT_TRUE(Lists(drive.Platform().Find("c:\\*.*"), "second-name.log", false));
+    EXPECT_EQ(outside.Read("f.txt"), "a file of the machine");
+}
+
+// What the platform promises about links on the drive, call by call: nothing
+// is reached through one, and each is reported where a caller looks.
+TEST(PlatformContract, NothingOnTheDriveIsReachedThroughALink) {
+    TempDrive drive;
+    TempDrive outside;
+    outside.Write("f.que", "a file of the machine");
+    if (!kovtest::MakeFolderLink(drive.Host("folder"), outside.Root()) ||
+        !kovtest::MakeFileLink(drive.Host("file.que"), outside.Host("f.que")))
+        GTEST_SKIP() << "this system makes no links";
+    auto& platform = drive.Platform();
+    for (const char* path : {"c:\\folder", "c:\\FOLDER\\f.que", "c:\\file.que"}) {
+        const auto status = platform.Status(path);
+        ASSERT_TRUE(status) << path;
+        EXPECT_TRUE(status->isLink) << path;
+        EXPECT_EQ(platform.OpenRead(path), nullptr) << path;
+        EXPECT_EQ(platform.OpenAppend(path), nullptr) << path;
+    }
+    EXPECT_EQ(platform.CreateWrite("c:\\folder\\new.que"), nullptr);
+    EXPECT_FALSE(platform.CreateFolder("c:\\folder\\sub"));
+    EXPECT_FALSE(platform.DeleteFile("c:\\folder\\f.que"));
+    EXPECT_FALSE(platform.RemoveFolder("c:\\folder"));
+    EXPECT_TRUE(platform.Find("c:\\folder\\*.*").empty());
+    const auto root = platform.Find("c:\\*.*");
+    EXPECT_TRUE(Lists(root, "folder", true));
+    EXPECT_TRUE(Lists(root, "file.que", true));
+    EXPECT_TRUE(Lists(platform.FindThroughLinks("c:\\folder\\*.*"), "f.que", false));  // the search only looks
+
+    EXPECT_TRUE(platform.DeleteFile("c:\\file.que"));  // the link goes, never what it leads to
+    EXPECT_FALSE(fs::exists(fs::symlink_status(drive.Host("file.que"))));
+    EXPECT_NE(platform.CreateWrite("c:\\folder"), nullptr);  // a link in the way is removed, not followed
+    EXPECT_EQ(outside.Read("f.que"), "a file of the machine");
+    EXPECT_FALSE(outside.Exists("new.que"));
+    EXPECT_FALSE(outside.Exists("sub"));
+}
+
+}  // namespace
