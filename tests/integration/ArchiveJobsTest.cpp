@@ -205,6 +205,7 @@ TEST_F(ArchiveJobsTest, FailuresOfTheUpdateStageAreReportedAndKeepTheMember) {
                               "ERROR Encryption Failed on File: order1.que in c:\\ddrive",
                               "Processing Archive C:\\ddrive\\rept-we.zip",
                               "Processing File cqedit.lst",
+                              "ERROR Work Copy Not Made, read-only: ~cqedit.lst in c:\\PCITEMP\\~cqedit.lst",
                               "ERROR Processing File cqedit.lst",
                               "Processing File Deposit.lst",
                               "DDrive Processing Complete Archives: 2 Files 3 ",

@@ -31,13 +31,13 @@ TEST(PlatformLinks, NothingOnTheDriveIsReachedThroughALink) {
         const auto status = platform.Status(path);
         ASSERT_TRUE(status) << path;
         EXPECT_TRUE(status->isLink) << path;
-        EXPECT_EQ(platform.OpenRead(path), nullptr) << path;
-        EXPECT_EQ(platform.OpenAppend(path), nullptr) << path;
+        EXPECT_EQ(platform.OpenRead(path).file, nullptr) << path;
+        EXPECT_EQ(platform.OpenAppend(path).file, nullptr) << path;
     }
-    EXPECT_EQ(platform.OpenAppend("c:\\second-name.log"), nullptr);
-    EXPECT_EQ(platform.CreateWrite("c:\\folder\\new.que"), nullptr);
+    EXPECT_EQ(platform.OpenAppend("c:\\second-name.log").file, nullptr);
+    EXPECT_EQ(platform.CreateWrite("c:\\folder\\new.que").file, nullptr);
     EXPECT_FALSE(platform.CreateFolder("c:\\folder\\sub"));
-    EXPECT_FALSE(platform.DeleteFile("c:\\folder\\f.que"));
+    EXPECT_FALSE(platform.DeleteFile("c:\\folder\\f.que").ok());
 
     EXPECT_TRUE(platform.Find("c:\\folder\\*.*").empty());
     const auto root = platform.Find("c:\\*.*");
@@ -46,7 +46,7 @@ TEST(PlatformLinks, NothingOnTheDriveIsReachedThroughALink) {
     EXPECT_TRUE(Lists(root, "second-name.log", false));
     EXPECT_TRUE(Lists(platform.FindThroughLinks("c:\\folder\\*.*"), "f.que", false));  // the search only looks
 
-    EXPECT_TRUE(platform.DeleteFile("c:\\file.que"));  // the link goes, never what it leads to
+    EXPECT_TRUE(platform.DeleteFile("c:\\file.que").ok());  // the link goes, never what it leads to
     EXPECT_FALSE(fs::exists(fs::symlink_status(drive.Host("file.que"))));
     EXPECT_EQ(outside.Read("f.que"), "a file of the machine");
     EXPECT_FALSE(outside.Exists("new.que"));
@@ -56,7 +56,7 @@ TEST(PlatformLinks, NothingOnTheDriveIsReachedThroughALink) {
 TEST(PlatformLinks, WhatTheProgramCreatesIsPrivate) {
     TempDrive drive;
     ::umask(0);
-    auto file = drive.Platform().CreateWrite("c:\\new.que");
+    auto file = drive.Platform().CreateWrite("c:\\new.que").file;
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(drive.Platform().CreateFolder("c:\\PCITEMP"));
     ::umask(022);

@@ -43,19 +43,19 @@ TEST(PosixPlatform, OpenFailsWhileAnotherProgramHoldsTheFile) {
     drive.Write("held.que", "data");
     {
         FileLock lock(drive.Host("held.que"));
-        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que"), nullptr);
-        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que"), nullptr);
-        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que"));
+        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que").file, nullptr);
+        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que").file, nullptr);
+        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que").ok());
     }
     EXPECT_EQ(drive.Read("held.que"), "data");  // a refused create truncates nothing
-    EXPECT_NE(drive.Platform().OpenRead("c:\\held.que"), nullptr);
+    EXPECT_NE(drive.Platform().OpenRead("c:\\held.que").file, nullptr);
 }
 
 TEST(PosixPlatform, OpenReadRefusesFoldersAndMissingFiles) {
     TempDrive drive;
     drive.MakeFolder("folder");
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder"), nullptr);
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing"), nullptr);
+    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder").file, nullptr);
+    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing").file, nullptr);
 }
 
 TEST(PosixPlatform, FindListsMatchesInNameOrderIgnoringCase) {
@@ -76,7 +76,7 @@ struct Rewrite {
 };
 
 Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
-    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que"), drive.Platform().CreateWrite("c:\\~f.que")};
+    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que").file, drive.Platform().CreateWrite("c:\\~f.que").file};
     rewrite.work->Write(content.data(), content.size());
     rewrite.work->Sync();
     rewrite.work->Close();
@@ -90,18 +90,18 @@ TEST(PosixPlatform, NamesInAnotherCaseFollowTheFolderAsItChanges) {
     TempDrive drive;
     drive.Write("f.que", "old");
     auto& platform = drive.Platform();
-    const auto opens = [&](const std::string& path) { return platform.OpenRead(path) != nullptr; };
+    const auto opens = [&](const std::string& path) { return platform.OpenRead(path).file != nullptr; };
     EXPECT_TRUE(opens("c:\\F.QUE"));
-    platform.CreateWrite("c:\\New.que")->Close();
+    platform.CreateWrite("c:\\New.que").file->Close();
     EXPECT_TRUE(opens("c:\\NEW.QUE"));
-    EXPECT_TRUE(platform.DeleteFile("c:\\new.QUE"));
+    EXPECT_TRUE(platform.DeleteFile("c:\\new.QUE").ok());
     EXPECT_FALSE(opens("c:\\NEW.QUE"));
     EXPECT_TRUE(platform.CreateFolder("c:\\Sub"));
     EXPECT_TRUE(platform.RemoveFolder("c:\\SUB"));
     EXPECT_FALSE(platform.Status("c:\\sub"));
 
     Rewrite rewrite = StartRewrite(drive, "new");
-    EXPECT_TRUE(platform.Replace(*rewrite.work, *rewrite.original));
+    EXPECT_TRUE(platform.Replace(*rewrite.work, *rewrite.original).ok());
     EXPECT_FALSE(opens("c:\\~F.QUE"));
     EXPECT_TRUE(opens("c:\\F.QUE"));
 
@@ -109,7 +109,7 @@ TEST(PosixPlatform, NamesInAnotherCaseFollowTheFolderAsItChanges) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     drive.Write("Other.que", "x");
     EXPECT_TRUE(opens("c:\\OTHER.QUE"));
-    platform.CreateWrite("c:\\other.QUE")->Close();
+    platform.CreateWrite("c:\\other.QUE").file->Close();
     EXPECT_TRUE(drive.Exists("Other.que"));
     EXPECT_FALSE(drive.Exists("other.QUE"));
 }
@@ -119,7 +119,7 @@ TEST(PosixPlatform, ReplacePutsTheWorkCopyInPlaceKeepingPermissions) {
     drive.Write("f.que", "old");
     ::chmod(drive.Host("f.que").c_str(), 0640);
     Rewrite rewrite = StartRewrite(drive, "new");
-    EXPECT_TRUE(drive.Platform().Replace(*rewrite.work, *rewrite.original));
+    EXPECT_TRUE(drive.Platform().Replace(*rewrite.work, *rewrite.original).ok());
     EXPECT_EQ(drive.Read("f.que"), "new");
     EXPECT_FALSE(drive.Exists("~f.que"));
     struct stat st {};
@@ -152,9 +152,9 @@ TEST(PosixPlatform, ReadOnlyFilesAreNeitherDeletedNorRewritten) {
     drive.Write("ro.txt", "keep");
     drive.SetReadOnly("ro.txt", true);
     EXPECT_TRUE(drive.Platform().Status("c:\\ro.txt")->readOnly);
-    EXPECT_FALSE(drive.Platform().DeleteFile("c:\\ro.txt"));
-    EXPECT_EQ(drive.Platform().CreateWrite("c:\\ro.txt"), nullptr);
-    EXPECT_NE(drive.Platform().OpenRead("c:\\ro.txt"), nullptr);
+    EXPECT_FALSE(drive.Platform().DeleteFile("c:\\ro.txt").ok());
+    EXPECT_EQ(drive.Platform().CreateWrite("c:\\ro.txt").file, nullptr);
+    EXPECT_NE(drive.Platform().OpenRead("c:\\ro.txt").file, nullptr);
     EXPECT_EQ(drive.Read("ro.txt"), "keep");
 }
 

@@ -39,13 +39,13 @@ TEST(Win32Platform, AFileHeldByAnotherProgramIsNeitherOpenedNorDeleted) {
     drive.Write("held.que", "data");
     {
         FileLock held(drive.Host("held.que"));
-        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que"), nullptr);
-        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que"), nullptr);
-        EXPECT_EQ(drive.Platform().OpenAppend("c:\\held.que"), nullptr);
-        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que"));
+        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que").file, nullptr);
+        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que").file, nullptr);
+        EXPECT_EQ(drive.Platform().OpenAppend("c:\\held.que").file, nullptr);
+        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que").ok());
     }
     EXPECT_EQ(drive.Read("held.que"), "data");  // a refused create truncates nothing
-    auto file = drive.Platform().OpenRead("c:\\held.que");
+    auto file = drive.Platform().OpenRead("c:\\held.que").file;
     ASSERT_NE(file, nullptr);
     // While the program has it, the POS cannot open it either.
     EXPECT_THROW(FileLock(drive.Host("held.que")), std::runtime_error);
@@ -54,20 +54,20 @@ TEST(Win32Platform, AFileHeldByAnotherProgramIsNeitherOpenedNorDeleted) {
 TEST(Win32Platform, OpenReadRefusesFoldersAndMissingFiles) {
     TempDrive drive;
     drive.MakeFolder("folder");
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder"), nullptr);
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing"), nullptr);
-    EXPECT_EQ(drive.Platform().CreateWrite("c:\\missing\\new.que"), nullptr);
+    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder").file, nullptr);
+    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing").file, nullptr);
+    EXPECT_EQ(drive.Platform().CreateWrite("c:\\missing\\new.que").file, nullptr);
 }
 
 TEST(Win32Platform, CreateWriteTruncatesAndAppendWritesAtTheEnd) {
     TempDrive drive;
     drive.Write("f.txt", "old content");
-    auto file = drive.Platform().CreateWrite("c:\\f.txt");
+    auto file = drive.Platform().CreateWrite("c:\\f.txt").file;
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->Size(), 0);
     file->Write("new", 3);
     file->Close();
-    auto log = drive.Platform().OpenAppend("c:\\f.txt");
+    auto log = drive.Platform().OpenAppend("c:\\f.txt").file;
     ASSERT_NE(log, nullptr);
     log->Seek(0);
     log->Write("+", 1);
@@ -92,12 +92,12 @@ TEST(Win32Platform, FindMatchesLongNamesOnlyInNameOrderIgnoringCase) {
 TEST(Win32Platform, NamesBeyondAsciiPassAsUtf8) {
     TempDrive drive;
     const std::string name = "\xC3\x9C" "berweisung.que";  // Überweisung.que
-    auto file = drive.Platform().CreateWrite("c:\\" + name);
+    auto file = drive.Platform().CreateWrite("c:\\" + name).file;
     ASSERT_NE(file, nullptr);
     file->Write("x", 1);
     file->Close();
     EXPECT_EQ(Names(drive.Platform().Find("c:\\*.que")), std::vector<std::string>{name});
-    EXPECT_NE(drive.Platform().OpenRead("c:\\" + name), nullptr);
+    EXPECT_NE(drive.Platform().OpenRead("c:\\" + name).file, nullptr);
 }
 
 struct Rewrite {
@@ -108,7 +108,7 @@ struct Rewrite {
 // f.que opened for its rewrite and ~f.que written with content and closed,
 // as a file processor leaves them before the replace.
 Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
-    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que"), drive.Platform().CreateWrite("c:\\~f.que")};
+    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que").file, drive.Platform().CreateWrite("c:\\~f.que").file};
     rewrite.work->Write(content.data(), content.size());
     rewrite.work->Sync();
     rewrite.work->Close();
@@ -138,7 +138,7 @@ TEST(Win32Platform, ReplacePutsTheWorkCopyInPlaceKeepingAccessListAndAttributes)
     ::SetFileAttributesW(kov::Utf16(drive.Host("f.que")).c_str(), FILE_ATTRIBUTE_HIDDEN);
     const std::string security = SecurityOf(drive.Host("f.que"));
     Rewrite rewrite = StartRewrite(drive, "new");
-    EXPECT_TRUE(drive.Platform().Replace(*rewrite.work, *rewrite.original));
+    EXPECT_TRUE(drive.Platform().Replace(*rewrite.work, *rewrite.original).ok());
     EXPECT_EQ(drive.Read("f.que"), "new");
     EXPECT_FALSE(drive.Exists("~f.que"));
     EXPECT_EQ(SecurityOf(drive.Host("f.que")), security);
@@ -153,8 +153,8 @@ TEST(Win32Platform, ReplaceRefusesAReadOnlyTargetOrAnotherFileAtTheWorkCopysName
         drive.SetReadOnly("f.que", true);
         EXPECT_TRUE(drive.Platform().Status("c:\\f.que")->readOnly);
         EXPECT_THROW(drive.Platform().Replace(*rewrite.work, *rewrite.original), kov::FileError);
-        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\f.que"));
-        EXPECT_EQ(drive.Platform().CreateWrite("c:\\f.que"), nullptr);
+        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\f.que").ok());
+        EXPECT_EQ(drive.Platform().CreateWrite("c:\\f.que").file, nullptr);
     }
     EXPECT_EQ(drive.Read("f.que"), "old");
     EXPECT_EQ(drive.Read("~f.que"), "new");
@@ -172,8 +172,8 @@ TEST(Win32Platform, ReplaceRefusesAReadOnlyTargetOrAnotherFileAtTheWorkCopysName
 
 TEST(Win32Platform, WhatTheProgramCreatesIsPrivate) {
     TempDrive drive;
-    ASSERT_NE(drive.Platform().CreateWrite("c:\\new.que"), nullptr);
-    ASSERT_NE(drive.Platform().OpenAppend("c:\\new.log"), nullptr);
+    ASSERT_NE(drive.Platform().CreateWrite("c:\\new.que").file, nullptr);
+    ASSERT_NE(drive.Platform().OpenAppend("c:\\new.log").file, nullptr);
     ASSERT_TRUE(drive.Platform().CreateFolder("c:\\PCITEMP"));
     for (const char* name : {"new.que", "new.log", "PCITEMP"}) EXPECT_TRUE(kovtest::IsPrivateFile(drive.Host(name))) << name;
     EXPECT_FALSE(drive.Platform().Status("c:\\PCITEMP")->ownedByOther);
@@ -185,7 +185,7 @@ TEST(Win32Platform, AFileWithASecondNameIsNeverAppendedTo) {
     outside.Write("f.txt", "a file of the machine");
     ASSERT_TRUE(::CreateHardLinkW(kov::Utf16(drive.Host("second-name.log")).c_str(),
                                   kov::Utf16(outside.Host("f.txt")).c_str(), nullptr));
-    EXPECT_EQ(drive.Platform().OpenAppend("c:\\second-name.log"), nullptr);
+    EXPECT_EQ(drive.Platform().OpenAppend("c:\\second-name.log").file, nullptr);
     EXPECT_EQ(outside.Read("f.txt"), "a file of the machine");
 }
 
@@ -215,12 +215,12 @@ TEST(Win32Platform, NothingOnTheDriveIsReachedThroughALink) {
         const auto status = platform.Status(path);
         ASSERT_TRUE(status) << path;
         EXPECT_TRUE(status->isLink) << path;
-        EXPECT_EQ(platform.OpenRead(path), nullptr) << path;
-        EXPECT_EQ(platform.OpenAppend(path), nullptr) << path;
+        EXPECT_EQ(platform.OpenRead(path).file, nullptr) << path;
+        EXPECT_EQ(platform.OpenAppend(path).file, nullptr) << path;
     }
-    EXPECT_EQ(platform.CreateWrite("c:\\folder\\new.que"), nullptr);
+    EXPECT_EQ(platform.CreateWrite("c:\\folder\\new.que").file, nullptr);
     EXPECT_FALSE(platform.CreateFolder("c:\\folder\\sub"));
-    EXPECT_FALSE(platform.DeleteFile("c:\\folder\\f.que"));
+    EXPECT_FALSE(platform.DeleteFile("c:\\folder\\f.que").ok());
     EXPECT_FALSE(platform.RemoveFolder("c:\\folder"));
     EXPECT_TRUE(platform.Find("c:\\folder\\*.*").empty());
     const auto root = platform.Find("c:\\*.*");
@@ -228,8 +228,8 @@ TEST(Win32Platform, NothingOnTheDriveIsReachedThroughALink) {
     EXPECT_TRUE(Lists(root, "file.que", true));
     EXPECT_TRUE(Lists(platform.FindThroughLinks("c:\\folder\\*.*"), "f.que", false));  // the search only looks
 
-    EXPECT_TRUE(platform.DeleteFile("c:\\file.que"));  // the link goes, never what it leads to
-    EXPECT_NE(platform.CreateWrite("c:\\folder"), nullptr);  // a link in the way is removed, not followed
+    EXPECT_TRUE(platform.DeleteFile("c:\\file.que").ok());  // the link goes, never what it leads to
+    EXPECT_NE(platform.CreateWrite("c:\\folder").file, nullptr);  // a link in the way is removed, not followed
     EXPECT_EQ(outside.Read("f.que"), "a file of the machine");
     EXPECT_FALSE(outside.Exists("new.que"));
     EXPECT_FALSE(outside.Exists("sub"));
