@@ -361,6 +361,7 @@ int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
     log.Append(job.startLine);
     if (IsLink(context.platform, job.folder)) {
         log.Append(StringFormat(kFolderIsLinkLine, job.folder));
+        RecordSkippedLink(context.counters, job.folder);
         log.Append(StringFormat(job.completeLine, 0, 0));
         return 1;
     }

@@ -4,7 +4,7 @@ namespace kov {
 
 std::string IoStatus::Text() const {
     switch (code_) {
-    case Code::Ok: return "done";
+    case Code::Ok: return "ok";
     case Code::Missing: return "not found";
     case Code::Held: return "held by another program";
     case Code::Link: return "a link, not followed";
