@@ -37,11 +37,17 @@ bool CCardCleanDlg::CreateFolder(std::string path) { return kov::CreateFolder(m_
 
 bool CCardCleanDlg::EmptyFolder(std::string path) { return kov::EmptyFolder(m_platform, path); }
 
-int CCardCleanDlg::ProtectQueueFile(std::string path) { return kov::ProtectQueueFile(m_platform, m_keyRotation, path); }
+int CCardCleanDlg::ProtectQueueFile(std::string path) {
+    return kov::ResultNumber(kov::ProtectQueueFile(m_platform, m_keyRotation, path));
+}
 
-int CCardCleanDlg::RipDepositBatch(std::string path) { return kov::RipDepositBatch(m_platform, path, RunContext().reportFileError); }
+int CCardCleanDlg::RipDepositBatch(std::string path) {
+    return kov::RipResultNumber(kov::RipDepositBatch(m_platform, path, RunContext().reportFileError));
+}
 
-int CCardCleanDlg::ProtectListFile(std::string path) { return kov::ProtectListFile(m_platform, path); }
+int CCardCleanDlg::ProtectListFile(std::string path) {
+    return kov::ResultNumber(kov::ProtectListFile(m_platform, path));
+}
 
 void CCardCleanDlg::ProcessBDriveQueJob() { kov::ProcessBDriveQueJob(RunContext()); }
 

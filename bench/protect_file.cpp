@@ -34,7 +34,8 @@ int Protect(const std::string& kind, const std::string& path) {
     kov::KeyRotation keys;
     keys.SetKeys(settings.cardFieldKeys);
     const std::string file = "c:\\" + path.substr(slash + 1);
-    return kind == "queue" ? kov::ProtectQueueFile(*platform, keys, file) : kov::ProtectListFile(*platform, file);
+    return kov::ResultNumber(kind == "queue" ? kov::ProtectQueueFile(*platform, keys, file)
+                                             : kov::ProtectListFile(*platform, file));
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "jobs/RefusalLines.h"
-#include "zip/ZipArchive.h"
+#include "jobs/RunProblems.h"
 #include "log/EscapedName.h"
 #include "platform/FolderUtils.h"
+#include "platform/WorkCopy.h"
 #include "protect/ListFileProtection.h"
 #include "protect/QueueFileProtection.h"
-#include "platform/WorkCopy.h"
+#include "zip/ZipArchive.h"
 #include "util/NameCompare.h"
 #include "util/StringFormat.h"
 
@@ -151,6 +152,7 @@ public:
             if (archive.isLink || IsLink(platform_, archive.path)) {
                 log_.Append(StringFormat(kFileIsLinkLine, EscapedName(archive.name).c_str(),
                                          EscapedName(archive.path).c_str()));
+                RecordSkippedLink(context_.counters, archive.path);
                 continue;
             }
             if (!PrepareScratchFolder()) return false;
@@ -216,10 +218,12 @@ private:
     bool PrepareScratchFolder() {
         if (IsLink(platform_, kScratchFolder)) {
             log_.Append(StringFormat(kFolderIsLinkLine, kScratchFolder));
+            RecordSkippedLink(context_.counters, kScratchFolder);
             return false;
         }
         if (FolderExists(platform_, kScratchFolder) && !IsOwnFolder(platform_, kScratchFolder)) {
             log_.Append(StringFormat(kScratchNotOwnLine, kScratchFolder));
+            context_.counters.skipped.push_back({kScratchFolder, "belongs to another user"});
             return false;
         }
         if (!FolderExists(platform_, kScratchFolder)) return CreateFolder(platform_, kScratchFolder);
@@ -238,6 +242,7 @@ private:
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
             log_.Append(StringFormat("ERROR Processing Archive %s\r\n", EscapedName(archive.path).c_str()));
+            context_.counters.errors.push_back({archive.path, "could not be opened as an archive"});
             return extracted;
         }
         for (const std::string& name : MembersOf(pass_, archive)) {
@@ -278,7 +283,10 @@ private:
             if (!extracted.count(Folded(name))) continue;
             ++files;
             log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
-            if (Process(ScratchPath(name), archive.path + ", member " + name) != 0) {
+            const std::string member = MemberPlace(archive, name);
+            const ProcessResult result = Process(ScratchPath(name), member);
+            if (!result.Done()) {
+                ReportProcessFailure(context_, result, name, ScratchPath(name), member);
                 log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
                 continue;
             }
@@ -289,8 +297,10 @@ private:
         const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
-            for (const std::string& name : processed)
+            for (const std::string& name : processed) {
                 log_.Append(StringFormat(pass_.openErrorLine, EscapedName(name).c_str(), EscapedName(blamed).c_str()));
+                context_.counters.errors.push_back({MemberPlace(archive, name), "the archive could not be reopened"});
+            }
             return {};
         }
         bool added = true;
@@ -303,6 +313,8 @@ private:
         if (zip_.ChangedMeanwhile())
             log_.Append(StringFormat(kFileChangedLine, EscapedName(archive.name).c_str(),
                                      EscapedName(archive.path).c_str()));
+        const std::string notWritten =
+            zip_.ChangedMeanwhile() ? IoStatus(IoStatus::Code::Changed).Text() : "could not be written back";
         std::set<std::string> back;
         for (const std::string& name : processed) {
             if (written) {
@@ -310,21 +322,26 @@ private:
             } else {
                 log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(name).c_str(),
                                         EscapedName(blamed).c_str()));
+                context_.counters.errors.push_back({MemberPlace(archive, name), notWritten});
             }
         }
         return back;
     }
 
     static std::string ScratchPath(const std::string& name) { return std::string(kScratchFolder) + "\\" + name; }
+    // A member as the outcome and a dry run name it.
+    static std::string MemberPlace(const Candidate& archive, const std::string& name) {
+        return archive.path + ", member " + name;
+    }
 
-    int Process(const std::string& path, const std::string& member) {
+    ProcessResult Process(const std::string& path, const std::string& member) {
         int changed = 0;
-        int result = 1;
+        ProcessResult result;
         switch (pass_.processor) {
         case Processor::Queue: result = ProtectQueueFile(platform_, context_.keys, path, &changed); break;
         case Processor::ListFile: result = ProtectListFile(platform_, path, &changed); break;
         }
-        if (result == 0 && context_.reportChanges)
+        if (result.Done() && context_.reportChanges)
             context_.reportChanges(member, changed, pass_.processor == Processor::Queue ? "records" : "lines");
         return result;
     }
@@ -344,6 +361,7 @@ int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
     log.Append(job.startLine);
     if (IsLink(context.platform, job.folder)) {
         log.Append(StringFormat(kFolderIsLinkLine, job.folder));
+        RecordSkippedLink(context.counters, job.folder);
         log.Append(StringFormat(job.completeLine, 0, 0));
         return 1;
     }

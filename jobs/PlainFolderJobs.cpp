@@ -1,10 +1,11 @@
 #include "jobs/PlainFolderJobs.h"
 
 #include "jobs/RefusalLines.h"
+#include "jobs/RunProblems.h"
 #include "log/EscapedName.h"
 #include "platform/FolderUtils.h"
-#include "protect/QueueFileProtection.h"
 #include "platform/WorkCopy.h"
+#include "protect/QueueFileProtection.h"
 #include "util/StringFormat.h"
 
 namespace kov {
@@ -47,16 +48,16 @@ const PlainFolderJob kReportJob{
 
 const PlainFolderJob* const kPlainFolderJobs[] = {&kBDriveQueJob, &kDepositsJob, &kRunDirJob, &kReportJob};
 
-int Process(const JobContext& context, Processor processor, const std::string& path) {
+ProcessResult Process(const JobContext& context, Processor processor, const std::string& path) {
     int changed = 0;
-    int result = 1;
+    ProcessResult result;
     switch (processor) {
     case Processor::Queue: result = ProtectQueueFile(context.platform, context.keys, path, &changed); break;
     case Processor::DepositBatch:
         result = RipDepositBatch(context.platform, path, context.reportFileError, &changed);
         break;
     }
-    if (result == 0 && context.reportChanges)
+    if (result.Done() && context.reportChanges)
         context.reportChanges(path, changed, processor == Processor::Queue ? "records" : "lines");
     return result;
 }
@@ -70,6 +71,7 @@ void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
     log.Append(job.startLine);
     if (IsLink(context.platform, job.folder)) {
         log.Append(StringFormat(kFolderIsLinkLine, job.folder));
+        RecordSkippedLink(context.counters, job.folder);
         log.Append(StringFormat(job.completeLine, 0));
         return;
     }
@@ -86,14 +88,15 @@ void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
         const std::string path = std::string(job.folder) + "\\" + name;
         if (entry.isLink) {
             log.Append(StringFormat(kFileIsLinkLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
+            RecordSkippedLink(context.counters, path);
             continue;
         }
         if (!context.platform.Status(path)) continue;
         log.Append(StringFormat(job.fileLine, EscapedName(name).c_str()));
-        const int result = Process(context, job.processor, path);
-        if (result == kFileChangedMeanwhile)
-            log.Append(StringFormat(kFileChangedLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
-        if (result != 0) log.Append(StringFormat(job.errorLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
+        const ProcessResult result = Process(context, job.processor, path);
+        if (result.Done()) continue;
+        ReportProcessFailure(context, result, name, path, path);
+        log.Append(StringFormat(job.errorLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
     }
     log.Append(StringFormat(job.completeLine, count));
     context.counters.files += count;

@@ -14,6 +14,12 @@ inline constexpr const char* kFileIsLinkLine = "ERROR File Is a Link, Not Follow
 // it was being rewritten; it stays as it is. %s: the name, then the full path.
 inline constexpr const char* kFileChangedLine =
     "ERROR File Changed by Another Program, Left for the Next Run: %s in %s\r\n";
+// Why a processor failed on a file, written just before the job's own error
+// line. %s: the reason ("held by another program"), the name, then the full
+// path (of the work copy, for the work copy's line).
+inline constexpr const char* kFileNotOpenedLine = "ERROR File Not Opened, %s: %s in %s\r\n";
+inline constexpr const char* kWorkCopyNotMadeLine = "ERROR Work Copy Not Made, %s: %s in %s\r\n";
+inline constexpr const char* kFileNotReadLine = "ERROR File Not Read to Its End, %s: %s in %s\r\n";
 // The scratch folder exists but belongs to another user. %s: the folder.
 inline constexpr const char* kScratchNotOwnLine = "ERROR Scratch Folder Belongs to Another User: %s\r\n";
 // Another run holds the drive's run lock. %s: the lock file.

@@ -32,7 +32,7 @@ bool ActivityLog::Append(const std::string& text) {
         platform_.WriteErrorOutput(line);
     }
 
-    const auto file = platform_.OpenAppend(path_);
+    const auto file = platform_.OpenAppend(path_).file;
     if (!file) return false;
     try {
         // A log that a full disk cut off inside an entry gets that line

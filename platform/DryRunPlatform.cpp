@@ -105,27 +105,27 @@ std::string DryRunPlatform::ScratchName(const std::string& path) const {
     return name.find_first_of("\\/") == std::string::npos ? Folded(name) : "";
 }
 
-std::unique_ptr<File> DryRunPlatform::OpenRead(const std::string& path) {
+Opened DryRunPlatform::OpenRead(const std::string& path) {
     const std::string name = ScratchName(path);
     if (name.empty()) return Target().OpenRead(path);
     const auto found = scratch_.find(name);
-    if (found == scratch_.end()) return nullptr;
-    return std::make_unique<MemoryFile>(path, found->second.second, nullptr);
+    if (found == scratch_.end()) return {nullptr, IoStatus::Code::Missing};
+    return {std::make_unique<MemoryFile>(path, found->second.second, nullptr), {}};
 }
 
-std::unique_ptr<File> DryRunPlatform::CreateWrite(const std::string& path) {
+Opened DryRunPlatform::CreateWrite(const std::string& path) {
     const std::string name = ScratchName(path);
-    if (name.empty()) return std::make_unique<SinkFile>(path, bytesNotWritten);
-    if (!scratchExists_) return nullptr;
+    if (name.empty()) return {std::make_unique<SinkFile>(path, bytesNotWritten), {}};
+    if (!scratchExists_) return {nullptr, IoStatus::Code::Missing};
     auto& entry = scratch_[name];
     entry.first = path.substr(scratchFolder_.size() + 1);
     entry.second.clear();
-    return std::make_unique<MemoryFile>(path, "", &entry.second);
+    return {std::make_unique<MemoryFile>(path, "", &entry.second), {}};
 }
 
-std::unique_ptr<File> DryRunPlatform::OpenAppend(const std::string& path) {
-    if (EqualsIgnoreCase(path, logPath_)) return std::make_unique<OutputFile>(path, Target());
-    return std::make_unique<SinkFile>(path, bytesNotWritten);
+Opened DryRunPlatform::OpenAppend(const std::string& path) {
+    if (EqualsIgnoreCase(path, logPath_)) return {std::make_unique<OutputFile>(path, Target()), {}};
+    return {std::make_unique<SinkFile>(path, bytesNotWritten), {}};
 }
 
 std::optional<FileStatus> DryRunPlatform::Status(const std::string& path) {
@@ -166,13 +166,14 @@ bool DryRunPlatform::RemoveFolder(const std::string& path) {
     return true;
 }
 
-bool DryRunPlatform::DeleteFile(const std::string& path) {
+IoStatus DryRunPlatform::DeleteFile(const std::string& path) {
     const std::string name = ScratchName(path);
-    if (name.empty()) return Target().Status(path).has_value();
-    return scratch_.erase(name) > 0;
+    const bool exists = name.empty() ? Target().Status(path).has_value() : scratch_.erase(name) > 0;
+    if (!exists) return IoStatus::Code::Missing;
+    return {};
 }
 
-bool DryRunPlatform::Replace(File& workCopy, File& original) {
+IoStatus DryRunPlatform::Replace(File& workCopy, File& original) {
     const std::string name = ScratchName(original.Path());
     if (name.empty()) {
         // A real run refuses a read-only file; so does this one.
@@ -180,14 +181,14 @@ bool DryRunPlatform::Replace(File& workCopy, File& original) {
         if (status && status->readOnly)
             throw FileError(FileError::Cause::AccessDenied, original.Path(), "the file is read-only");
         original.Close();
-        return true;
+        return {};
     }
     const auto work = scratch_.find(ScratchName(workCopy.Path()));
     if (work == scratch_.end()) throw FileError(FileError::Cause::NotFound, workCopy.Path());
     scratch_[name].second = std::move(work->second.second);
     scratch_.erase(work);
     original.Close();
-    return true;
+    return {};
 }
 
 }  // namespace kov

@@ -17,15 +17,15 @@ class DryRunPlatform : public PlatformWrapper {
 public:
     DryRunPlatform(Platform& target, std::string scratchFolder, std::string logPath);
 
-    std::unique_ptr<File> OpenRead(const std::string& path) override;
-    std::unique_ptr<File> CreateWrite(const std::string& path) override;
-    std::unique_ptr<File> OpenAppend(const std::string& path) override;
+    Opened OpenRead(const std::string& path) override;
+    Opened CreateWrite(const std::string& path) override;
+    Opened OpenAppend(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
-    bool DeleteFile(const std::string& path) override;
-    bool Replace(File& workCopy, File& original) override;
+    IoStatus DeleteFile(const std::string& path) override;
+    IoStatus Replace(File& workCopy, File& original) override;
     // Nothing was renamed on the drive, so there is nothing to force.
     void SyncFolder(const std::string&) override {}
 

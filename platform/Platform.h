@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/IoStatus.h"
 
 namespace kov {
 
@@ -74,22 +75,23 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Exclusive open for reading: fails (null) when the file is missing, is
-    // not a plain file (a folder, a link, a device), cannot be read, is held
-    // by another program or, where the system can tell, is open for writing
-    // in another program.
-    virtual std::unique_ptr<File> OpenRead(const std::string& path) = 0;
+    // Exclusive open for reading. No file, and why, when the file is
+    // missing, is not a plain file (a folder, a link, a device), cannot be
+    // read, is held by another program or, where the system can tell, is
+    // open for writing in another program.
+    virtual Opened OpenRead(const std::string& path) = 0;
     // Exclusive create for writing, of a new file private to the running
     // user. Whatever had the name before (a stale file, a link) is removed
     // first, never followed or truncated, and the new file is created only
-    // if nothing took the name meanwhile. Null when the name is a folder, a
-    // read-only file or a file held by another program, or the create fails.
-    virtual std::unique_ptr<File> CreateWrite(const std::string& path) = 0;
+    // if nothing took the name meanwhile. No file, and why, when the name is
+    // a folder, a read-only file or a file held by another program, or the
+    // create fails.
+    virtual Opened CreateWrite(const std::string& path) = 0;
     // Exclusive open for appending, creating a private file but not its
     // folder; every write goes to the end of the file, reads go from the
     // position Seek set. A link, or a file with more than one name (a hard
     // link could be any file of the machine), is refused.
-    virtual std::unique_ptr<File> OpenAppend(const std::string& path) = 0;
+    virtual Opened OpenAppend(const std::string& path) = 0;
 
     virtual std::optional<FileStatus> Status(const std::string& path) = 0;
 
@@ -109,19 +111,20 @@ public:
     // One level, private to the running user.
     virtual bool CreateFolder(const std::string& path) = 0;
     virtual bool RemoveFolder(const std::string& path) = 0;  // empty folders only
-    // Deletes a file, or a link itself; never what a link leads to.
-    virtual bool DeleteFile(const std::string& path) = 0;
+    // Deletes a file, or a link itself; never what a link leads to. Not a
+    // folder, a read-only file or a file held by another program.
+    virtual IoStatus DeleteFile(const std::string& path) = 0;
     // Puts workCopy, made by CreateWrite and synced and closed by its writer,
     // in the place of original, the file it was made from (still open from
     // OpenRead), in one step, and closes original. The work copy takes the
-    // original's owner, group and permission bits. False, with nothing
-    // renamed and both files as they are, when original is no longer the
-    // file it was when opened: another file took its name, its size or
-    // last-write time changed, or (where the system can tell) another
-    // program opened it for writing meanwhile. A read-only original is
-    // refused with FileError, as is a work copy that is no longer the file
+    // original's owner, group and permission bits. Changed (or, where the
+    // system can tell, OpenForWriting), with nothing renamed and both files
+    // as they are, when original is no longer the file it was when opened:
+    // another file took its name, its size or last-write time changed, or
+    // another program opened it for writing meanwhile. A read-only original
+    // is refused with FileError, as is a work copy that is no longer the file
     // written; both files then stay as they are.
-    virtual bool Replace(File& workCopy, File& original) = 0;
+    virtual IoStatus Replace(File& workCopy, File& original) = 0;
     // Forces the folder's names onto the disk, as File::Sync does a file's
     // content: a rename by Replace survives a power cut only once its
     // folder is synced. Throws FileError naming the folder.

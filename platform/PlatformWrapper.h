@@ -12,9 +12,9 @@ public:
 
     Platform& Target() { return target_; }
 
-    std::unique_ptr<File> OpenRead(const std::string& path) override { return target_.OpenRead(path); }
-    std::unique_ptr<File> CreateWrite(const std::string& path) override { return target_.CreateWrite(path); }
-    std::unique_ptr<File> OpenAppend(const std::string& path) override { return target_.OpenAppend(path); }
+    Opened OpenRead(const std::string& path) override { return target_.OpenRead(path); }
+    Opened CreateWrite(const std::string& path) override { return target_.CreateWrite(path); }
+    Opened OpenAppend(const std::string& path) override { return target_.OpenAppend(path); }
     std::optional<FileStatus> Status(const std::string& path) override { return target_.Status(path); }
     std::vector<FindEntry> Find(const std::string& patternPath) override { return target_.Find(patternPath); }
     std::vector<FindEntry> FindThroughLinks(const std::string& patternPath) override {
@@ -23,8 +23,8 @@ public:
     std::optional<FolderId> FolderIdentity(const std::string& path) override { return target_.FolderIdentity(path); }
     bool CreateFolder(const std::string& path) override { return target_.CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return target_.RemoveFolder(path); }
-    bool DeleteFile(const std::string& path) override { return target_.DeleteFile(path); }
-    bool Replace(File& workCopy, File& original) override { return target_.Replace(workCopy, original); }
+    IoStatus DeleteFile(const std::string& path) override { return target_.DeleteFile(path); }
+    IoStatus Replace(File& workCopy, File& original) override { return target_.Replace(workCopy, original); }
     void SyncFolder(const std::string& path) override { target_.SyncFolder(path); }
     std::vector<DriveRoot> Drives() override { return target_.Drives(); }
     LocalTime Now() override { return target_.Now(); }

@@ -14,7 +14,10 @@ std::string FolderOf(const std::string& filePath) {
 }  // namespace
 
 WorkCopy::WorkCopy(Platform& platform, File& original)
-    : platform_(platform), original_(original), path_(PathFor(original.Path())), file_(platform.CreateWrite(path_)) {
+    : platform_(platform), original_(original), path_(PathFor(original.Path())) {
+    Opened created = platform.CreateWrite(path_);
+    file_ = std::move(created.file);
+    createStatus_ = std::move(created.status);
     if (file_) writer_ = std::make_unique<BufferedWriter>(*file_);
 }
 
@@ -41,14 +44,14 @@ void WorkCopy::Finish() {
     finished_ = true;
 }
 
-bool WorkCopy::ReplaceFile() {
-    if (!platform_.Status(original_.Path())) return true;
-    if (platform_.Replace(*file_, original_)) {
+IoStatus WorkCopy::ReplaceFile() {
+    if (!platform_.Status(original_.Path())) return {};
+    IoStatus replaced = platform_.Replace(*file_, original_);
+    if (replaced.ok())
         platform_.SyncFolder(FolderOf(path_));
-        return true;
-    }
-    platform_.DeleteFile(path_);
-    return false;
+    else
+        platform_.DeleteFile(path_);
+    return replaced;
 }
 
 }  // namespace kov

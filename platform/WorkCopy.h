@@ -8,11 +8,6 @@
 
 namespace kov {
 
-// What a processor returns when the file changed while it was being
-// processed (another program wrote to it or put another file in its place):
-// the file is left as it is, for the next run.
-inline constexpr int kFileChangedMeanwhile = 3;
-
 // The rewritten file a processor builds beside the file it protects: "~"
 // and the file's name, in the same folder. Finish completes it; a work copy
 // that does not take the file's place (a read or write error, a file that
@@ -21,7 +16,8 @@ inline constexpr int kFileChangedMeanwhile = 3;
 class WorkCopy {
 public:
     // Creates the work copy of original, the file as opened for reading,
-    // removing a stale one; IsOpen tells whether that succeeded.
+    // removing a stale one; IsOpen tells whether that succeeded, and
+    // CreateStatus why not.
     WorkCopy(Platform& platform, File& original);
     ~WorkCopy();
     WorkCopy(const WorkCopy&) = delete;
@@ -33,23 +29,25 @@ public:
     static void RemoveLeftovers(Platform& platform, const std::string& folder, const std::string& pattern);
 
     bool IsOpen() const { return file_ != nullptr; }
+    const IoStatus& CreateStatus() const { return createStatus_; }
     BufferedWriter& Writer() { return *writer_; }
 
     // Writes what is buffered, forces it onto the disk and closes it.
     void Finish();
     // Puts the finished work copy in the place of the file in one step,
     // syncs their folder so the new name survives a power cut, and closes
-    // the original. False when the file changed since it was opened:
+    // the original. Not ok when the file changed since it was opened:
     // it is left as it is and the work copy is deleted. When the file has
     // gone meanwhile the work copy stays under its own name. A read-only file
     // is refused with a FileError and both files stay.
-    bool ReplaceFile();
+    IoStatus ReplaceFile();
 
 private:
     Platform& platform_;
     File& original_;
     std::string path_;
     std::unique_ptr<File> file_;
+    IoStatus createStatus_;
     std::unique_ptr<BufferedWriter> writer_;
     bool finished_ = false;
 };

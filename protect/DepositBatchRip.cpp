@@ -14,14 +14,14 @@ bool IsBlank(const std::string& line) {
 
 }  // namespace
 
-int RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError,
-                    int* removed) {
-    const auto source = platform.OpenRead(path);
-    if (!source) return 1;
-    WorkCopy work(platform, *source);
-    if (!work.IsOpen()) return 1;
+ProcessResult RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError,
+                              int* removed) {
+    const Opened source = platform.OpenRead(path);
+    if (!source.file) return {ProcessResult::Ending::NotOpened, source.status};
+    WorkCopy work(platform, *source.file);
+    if (!work.IsOpen()) return {ProcessResult::Ending::NoWorkCopy, work.CreateStatus()};
 
-    BufferedReader reader(*source);
+    BufferedReader reader(*source.file);
     int headerLines = 0;
     int linesRead = 0;
     std::optional<std::string> closingLine;
@@ -39,12 +39,12 @@ int RipDepositBatch(Platform& platform, const std::string& path, const FileError
         }
     } catch (const FileError& error) {
         reportReadError(error);
-        return 1;
+        return {ProcessResult::Ending::NotReadToEnd, {IoStatus::Code::Other, error.what()}};
     }
     if (closingLine) work.Writer().WriteLine(*closingLine);
     if (removed) *removed = linesRead - headerLines - (closingLine ? 1 : 0);
     work.Finish();
-    return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;
+    return ReplaceResult(work.ReplaceFile());
 }
 
 }  // namespace kov

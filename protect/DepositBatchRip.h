@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "protect/ProcessResult.h"
 #include "util/FileError.h"
 
 namespace kov {
@@ -13,13 +14,13 @@ using FileErrorReporter = std::function<void(const FileError&)>;
 
 // Strips a deposit batch file to its first two and its last non-blank lines,
 // dropping the detail lines (and any card data in them) and the blank lines.
-// Returns 0, or 1 when the file cannot be opened, the work copy cannot be
-// made, or the file cannot be read to its end (that read error goes to
-// reportReadError): a file read only in part is never replaced, since its
-// closing line would be lost; kFileChangedMeanwhile when another program
-// changed it meanwhile. A write or replace error raises FileError.
-// removed, when given, receives the number of lines left out.
-int RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError,
+// Ends NotOpened, NoWorkCopy or ChangedMeanwhile (with why) when it could
+// not do that, and NotReadToEnd when the file cannot be read to its end
+// (that read error goes to reportReadError): a file read only in part is
+// never replaced, since its closing line would be lost. A write or replace
+// error raises FileError. removed, when given, receives the number of lines
+// left out.
+ProcessResult RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError,
                     int* removed = nullptr);
 
 }  // namespace kov

@@ -19,13 +19,13 @@ bool IsDetailLine(std::string_view line) {
 
 }  // namespace
 
-int ProtectListFile(Platform& platform, const std::string& path, int* changed) {
-    const auto source = platform.OpenRead(path);
-    if (!source) return 1;
-    WorkCopy work(platform, *source);
-    if (!work.IsOpen()) return 2;
+ProcessResult ProtectListFile(Platform& platform, const std::string& path, int* changed) {
+    const Opened source = platform.OpenRead(path);
+    if (!source.file) return {ProcessResult::Ending::NotOpened, source.status};
+    WorkCopy work(platform, *source.file);
+    if (!work.IsOpen()) return {ProcessResult::Ending::NoWorkCopy, work.CreateStatus()};
 
-    BufferedReader reader(*source);
+    BufferedReader reader(*source.file);
     std::string_view line;
     while (reader.ReadLine(line)) {
         if (IsDetailLine(line) && line.substr(kMaskStart, kMaskWidth) != kMask) {
@@ -38,7 +38,7 @@ int ProtectListFile(Platform& platform, const std::string& path, int* changed) {
         }
     }
     work.Finish();
-    return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;
+    return ReplaceResult(work.ReplaceFile());
 }
 
 }  // namespace kov

@@ -46,13 +46,13 @@ bool ProtectRecord(char* record, KeyRotation& keys) {
 
 }  // namespace
 
-int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed) {
-    const auto source = platform.OpenRead(path);
-    if (!source) return 1;
-    WorkCopy work(platform, *source);
-    if (!work.IsOpen()) return 2;
+ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed) {
+    const Opened source = platform.OpenRead(path);
+    if (!source.file) return {ProcessResult::Ending::NotOpened, source.status};
+    WorkCopy work(platform, *source.file);
+    if (!work.IsOpen()) return {ProcessResult::Ending::NoWorkCopy, work.CreateStatus()};
 
-    BufferedReader reader(*source);
+    BufferedReader reader(*source.file);
     IoBuffer chunk(kChunkRecords * kSize);
     bool ended = false;
     while (!ended) {
@@ -70,7 +70,7 @@ int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& p
         ended = keep < chunk.Size();
     }
     work.Finish();
-    return work.ReplaceFile() ? 0 : kFileChangedMeanwhile;
+    return ReplaceResult(work.ReplaceFile());
 }
 
 }  // namespace kov

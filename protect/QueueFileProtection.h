@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "protect/ProcessResult.h"
 #include "protect/KeyRotation.h"
 
 namespace kov {
@@ -12,11 +13,10 @@ namespace kov {
 // under the next key of the rotation and the key's letter at byte 121; each
 // 210 record still in the clear gets its 60-character field enciphered under
 // the first key. The first record starting with 0x1A ends the file; a
-// trailing piece shorter than a record is kept as it is. Returns 0, 1 when
-// the file cannot be opened, 2 when the work copy cannot be made,
-// kFileChangedMeanwhile when another program changed it meanwhile; a read,
-// write or replace error raises FileError and leaves the file as it was.
-// changed, when given, receives the number of records changed.
-int ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed = nullptr);
+// trailing piece shorter than a record is kept as it is. Ends NotOpened,
+// NoWorkCopy or ChangedMeanwhile (with why) when it could not do that; a
+// read, write or replace error raises FileError and leaves the file as it
+// was. changed, when given, receives the number of records changed.
+ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed = nullptr);
 
 }  // namespace kov

@@ -5,7 +5,7 @@
 
 namespace kov {
 
-RunLock::RunLock(Platform& platform) : file_(platform.OpenAppend(kRunLockFile)) {
+RunLock::RunLock(Platform& platform) : file_(platform.OpenAppend(kRunLockFile).file) {
     if (!file_) return;
     RemovePlainFolderWorkCopies(platform);
     RemoveArchiveWorkFiles(platform);

@@ -105,16 +105,17 @@ private:
     }
 
     void ScanPlainFile(const std::string& path) {
-        auto file = platform_.OpenRead(path);
-        if (!file) {
-            report_.Unreadable(path, "", "cannot be opened for reading (held by another program, no permission, or a link)");
+        const Opened opened = platform_.OpenRead(path);
+        if (!opened.file) {
+            report_.Unreadable(path, "", "cannot be opened for reading: " + opened.status.Text());
             return;
         }
+        File& file = *opened.file;
         report_.BeginItem(path, "");
         ContentScanner scanner(IsQueueName(NameOf(path)), [&](const CardFind& find) { report_.Find(find); });
         std::vector<unsigned char> piece(kPieceSize);
         try {
-            while (const std::size_t got = file->Read(piece.data(), piece.size())) scanner.Feed(piece.data(), got);
+            while (const std::size_t got = file.Read(piece.data(), piece.size())) scanner.Feed(piece.data(), got);
         } catch (const FileError& error) {
             report_.Unreadable(path, "", std::string("read failed part way: ") + error.what());
         }

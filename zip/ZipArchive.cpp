@@ -67,11 +67,11 @@ void ZipArchive::OpenArchive(const std::string& path) {
     if (archive_) CloseArchive();
     const auto status = platform_.Status(path);
     if (!status || status->isFolder || status->readOnly) return;
-    auto file = platform_.OpenRead(path);
-    if (!file) return;
+    Opened opened = platform_.OpenRead(path);
+    if (!opened.file) return;
     zip_error_t error;
     zip_error_init(&error);
-    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(file), path, &error)) {
+    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(opened.file), path, &error)) {
         // An archive whose central directory and local headers disagree is
         // refused: other tools read its members by the local headers, and a
         // rewrite from the directory would make them unreadable. libzip
@@ -119,7 +119,7 @@ bool ZipArchive::ExtractMember(int index, const std::string& folder, int bufferS
 
     const std::string target = folder + "\\" + stored;
     bool complete = false;
-    if (auto out = platform_.CreateWrite(target)) {
+    if (auto out = platform_.CreateWrite(target).file) {
         try {
             std::vector<char> buffer(static_cast<std::size_t>(std::max(bufferSize, 1)));
             zip_int64_t got = 0;
@@ -148,7 +148,7 @@ bool ZipArchive::DeleteMember(int index) {
 bool ZipArchive::AddFileAsMember(const std::string& path, int level) {
     if (!archive_) return false;
     const auto status = platform_.Status(path);
-    auto in = platform_.OpenRead(path);
+    auto in = platform_.OpenRead(path).file;
     zip_source_t* source = status && in ? MakeZipFileSource(platform_, std::move(in), "", zip_get_error(archive_)) : nullptr;
     if (!source) {
         updateFailed_ = true;

@@ -159,7 +159,7 @@ private:
         update_->Finish();
         bool replaced = false;
         try {
-            replaced = update_->ReplaceFile();
+            replaced = update_->ReplaceFile().ok();
         } catch (const FileError&) {
             platform_.DeleteFile(WorkCopy::PathFor(archivePath_));
             throw;

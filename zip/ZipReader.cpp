@@ -21,12 +21,12 @@ ZipReader::~ZipReader() {
 }
 
 std::string ZipReader::Open(const std::string& path) {
-    auto file = platform_.OpenRead(path);
-    if (!file) return "cannot be opened for reading (held by another program, no permission, or a link)";
+    Opened opened = platform_.OpenRead(path);
+    if (!opened.file) return "cannot be opened for reading: " + opened.status.Text();
     zip_error_t error;
     zip_error_init(&error);
     std::string reason;
-    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(file), "", &error)) {
+    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(opened.file), "", &error)) {
         archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!archive_) {
             zip_source_free(source);

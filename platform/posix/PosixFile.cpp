@@ -103,12 +103,14 @@ void PosixFile::Close() {
     if (fd >= 0 && ::close(fd) != 0) Fail(errno);
 }
 
-bool PosixFile::UnchangedSinceOpen() const {
+IoStatus PosixFile::UnchangedSinceOpen() const {
     struct stat now {};
     struct stat named {};
-    return fd_.IsOpen() && ::fstat(fd_.Get(), &now) == 0 && SameContentStamp(now, opened_) &&
-           ::fstatat(Folder(), Name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, opened_) &&
-           (!leased_ || LeaseHeld(fd_.Get()));
+    if (!fd_.IsOpen() || ::fstat(fd_.Get(), &now) != 0 || !SameContentStamp(now, opened_) ||
+        ::fstatat(Folder(), Name().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, opened_))
+        return IoStatus::Code::Changed;
+    if (leased_ && !LeaseHeld(fd_.Get())) return IoStatus::Code::OpenForWriting;
+    return {};
 }
 
 UniqueFd PosixFile::OpenAgain() const {

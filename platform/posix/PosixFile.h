@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/File.h"
+#include "platform/IoStatus.h"
 #include "platform/posix/FolderWalk.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -31,10 +32,11 @@ public:
     const std::string& Name() const { return location_.name; }
     // The file's status now; throws FileError.
     struct stat Stat() const;
-    // True while its name in its folder still leads to this file, and the
-    // file has the size and modification time it had when opened, and, while
-    // it holds a read lease, nobody opened it for writing.
-    bool UnchangedSinceOpen() const;
+    // Ok while its name in its folder still leads to this file, and the
+    // file has the size and modification time it had when opened (else
+    // Changed), and, while it holds a read lease, nobody opened it for
+    // writing (else OpenForWriting).
+    IoStatus UnchangedSinceOpen() const;
     // The entry under its name opened anew for reading, without following a
     // link; empty unless that is still this file.
     UniqueFd OpenAgain() const;

@@ -26,6 +26,21 @@ namespace {
 
 bool IsReadOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
 
+Opened Refused(IoStatus status) { return {nullptr, std::move(status)}; }
+
+// Why a walk ended before its last name, or at the drive's root, where a
+// file was wanted.
+IoStatus WhyNotReached(const Location& at) {
+    if (at.reach == Reach::Link) return IoStatus::Code::Link;
+    if (at.reach == Reach::Missing) return IoStatus::Code::Missing;
+    return IoStatus::Code::NotAFile;
+}
+
+// Why the entry, looked at without following a link, is no plain file.
+IoStatus WhyNotPlain(const struct stat& st) {
+    return S_ISLNK(st.st_mode) ? IoStatus::Code::Link : IoStatus::Code::NotAFile;
+}
+
 // The entry itself, a link not followed.
 bool StatAt(int folder, const std::string& name, struct stat& st) {
     return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -103,51 +118,61 @@ Location PosixPlatform::Walk(const std::string& path) const {
     return Locate(rootFd, *components, folderNames_);
 }
 
-std::unique_ptr<File> PosixPlatform::OpenRead(const std::string& path) {
+Opened PosixPlatform::OpenRead(const std::string& path) {
     Location at = Walk(path);
+    if (at.reach != Reach::Reached || at.name.empty()) return Refused(WhyNotReached(at));
     struct stat st {};
-    if (at.reach != Reach::Reached || at.name.empty() || !StatAt(at.folder.Get(), at.name, st) ||
-        !S_ISREG(st.st_mode))
-        return nullptr;
+    if (!StatAt(at.folder.Get(), at.name, st)) return Refused(IoStatusFromErrno(errno));
+    if (!S_ISREG(st.st_mode)) return Refused(WhyNotPlain(st));
     UniqueFd fd(::openat(at.folder.Get(), at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.IsOpen() || !IsRegularFile(fd.Get(), st) || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return nullptr;
+    if (!fd.IsOpen()) return Refused(IoStatusFromErrno(errno));
+    if (!IsRegularFile(fd.Get(), st)) return Refused(IoStatus::Code::NotAFile);
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return Refused(IoStatusFromErrno(errno));
     // A file another program has open for writing may change under us.
     const Lease lease = leases_ == ReadLeases::Taken ? TakeReadLease(fd.Get()) : Lease::Unavailable;
-    if (lease == Lease::FileOpenForWriting) return nullptr;
-    return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), lease == Lease::Taken);
+    if (lease == Lease::FileOpenForWriting) return Refused(IoStatus::Code::OpenForWriting);
+    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), lease == Lease::Taken), {}};
 }
 
-std::unique_ptr<File> PosixPlatform::CreateWrite(const std::string& path) {
+Opened PosixPlatform::CreateWrite(const std::string& path) {
     Location at = Walk(path);
-    if (at.reach != Reach::Reached || at.name.empty()) return nullptr;
+    if (at.reach != Reach::Reached || at.name.empty()) return Refused(WhyNotReached(at));
     const int folder = at.folder.Get();
     struct stat st {};
     const auto before = FolderNames::StampOf(folder);
     if (StatAt(folder, at.name, st)) {
-        if (S_ISDIR(st.st_mode)) return nullptr;
+        if (S_ISDIR(st.st_mode)) return Refused(IoStatus::Code::NotAFile);
         // Windows refuses to write a read-only file, even to its administrator.
-        if (S_ISREG(st.st_mode) && (IsReadOnlyMode(st.st_mode) || IsLockedByOther(folder, at.name))) return nullptr;
-        if (::unlinkat(folder, at.name.c_str(), 0) != 0 && errno != ENOENT) return nullptr;
+        if (S_ISREG(st.st_mode) && IsReadOnlyMode(st.st_mode)) return Refused(IoStatus::Code::ReadOnly);
+        if (S_ISREG(st.st_mode) && IsLockedByOther(folder, at.name)) return Refused(IoStatus::Code::Held);
+        if (::unlinkat(folder, at.name.c_str(), 0) != 0 && errno != ENOENT) return Refused(IoStatusFromErrno(errno));
     }
     UniqueFd fd(::openat(folder, at.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const int openError = errno;
     folderNames_.Changed(folder, before, {{at.name, fd.IsOpen()}});
-    if (!fd.IsOpen() || ::fchmod(fd.Get(), 0600) != 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return nullptr;
-    return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false);
+    if (!fd.IsOpen()) return Refused(IoStatusFromErrno(openError));
+    if (::fchmod(fd.Get(), 0600) != 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return Refused(IoStatusFromErrno(errno));
+    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false), {}};
 }
 
-std::unique_ptr<File> PosixPlatform::OpenAppend(const std::string& path) {
+Opened PosixPlatform::OpenAppend(const std::string& path) {
     Location at = Walk(path);
-    if (at.reach != Reach::Reached || at.name.empty()) return nullptr;
+    if (at.reach != Reach::Reached || at.name.empty()) return Refused(WhyNotReached(at));
     struct stat st {};
     const auto before = FolderNames::StampOf(at.folder.Get());
     const bool existed = StatAt(at.folder.Get(), at.name, st);
-    if (existed && S_ISREG(st.st_mode) && IsReadOnlyMode(st.st_mode)) return nullptr;
+    if (existed && S_ISREG(st.st_mode) && IsReadOnlyMode(st.st_mode)) return Refused(IoStatus::Code::ReadOnly);
     UniqueFd fd(::openat(at.folder.Get(), at.name.c_str(),
                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    const int openError = errno;
     if (!existed) folderNames_.Changed(at.folder.Get(), before, {{at.name, fd.IsOpen()}});
-    if (!fd.IsOpen() || !IsRegularFile(fd.Get(), st) || st.st_nlink > 1 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
-        return nullptr;
-    return std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false);
+    if (!fd.IsOpen()) return Refused(IoStatusFromErrno(openError));
+    if (!IsRegularFile(fd.Get(), st)) return Refused(IoStatus::Code::NotAFile);
+    // A second name could be any file of the machine, linked here.
+    if (st.st_nlink > 1) return Refused(IoStatus::Code::Link);
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return Refused(IoStatusFromErrno(errno));
+    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false), {}};
 }
 
 std::optional<FileStatus> PosixPlatform::Status(const std::string& path) {
@@ -216,30 +241,30 @@ bool PosixPlatform::RemoveFolder(const std::string& path) {
     return true;
 }
 
-bool PosixPlatform::DeleteFile(const std::string& path) {
+IoStatus PosixPlatform::DeleteFile(const std::string& path) {
     const Location at = Walk(path);
+    if (at.reach != Reach::Reached || at.name.empty()) return WhyNotReached(at);
     struct stat st {};
-    if (at.reach != Reach::Reached || at.name.empty() || !StatAt(at.folder.Get(), at.name, st) ||
-        S_ISDIR(st.st_mode))
-        return false;
+    if (!StatAt(at.folder.Get(), at.name, st)) return IoStatusFromErrno(errno);
+    if (S_ISDIR(st.st_mode)) return IoStatus::Code::NotAFile;
     // Windows keeps read-only files and files another program holds open.
-    if (S_ISREG(st.st_mode) && (IsReadOnlyMode(st.st_mode) || IsLockedByOther(at.folder.Get(), at.name)))
-        return false;
+    if (S_ISREG(st.st_mode) && IsReadOnlyMode(st.st_mode)) return IoStatus::Code::ReadOnly;
+    if (S_ISREG(st.st_mode) && IsLockedByOther(at.folder.Get(), at.name)) return IoStatus::Code::Held;
     const auto before = FolderNames::StampOf(at.folder.Get());
-    if (::unlinkat(at.folder.Get(), at.name.c_str(), 0) != 0) return false;
+    if (::unlinkat(at.folder.Get(), at.name.c_str(), 0) != 0) return IoStatusFromErrno(errno);
     folderNames_.Changed(at.folder.Get(), before, {{at.name, false}});
-    return true;
+    return {};
 }
 
-bool PosixPlatform::Replace(File& workCopyFile, File& originalFile) {
+IoStatus PosixPlatform::Replace(File& workCopyFile, File& originalFile) {
     auto& work = dynamic_cast<PosixFile&>(workCopyFile);
     auto& original = dynamic_cast<PosixFile&>(originalFile);
     const struct stat target = original.Stat();
     if (IsReadOnlyMode(target.st_mode))
         throw FileError(FileError::Cause::AccessDenied, original.Path(), "the file is read-only");
-    if (!original.UnchangedSinceOpen()) {
+    if (const IoStatus unchanged = original.UnchangedSinceOpen(); !unchanged.ok()) {
         original.Close();
-        return false;
+        return unchanged;
     }
     // The owner and mode go onto the work copy through a descriptor of its
     // own, so a link put at its name meanwhile cannot divert them.
@@ -265,7 +290,7 @@ bool PosixPlatform::Replace(File& workCopyFile, File& originalFile) {
         folderNames_.Changed(original.Folder(), originalFolderBefore, {{original.Name(), true}});
     }
     original.Close();
-    return true;
+    return {};
 }
 
 void PosixPlatform::SyncFolder(const std::string& path) {

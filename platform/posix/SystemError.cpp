@@ -26,4 +26,23 @@ FileError::Cause CauseOf(int err) {
 
 FileError FileErrorFromErrno(int err, const std::string& path) { return FileError(CauseOf(err), path, std::strerror(err)); }
 
+IoStatus IoStatusFromErrno(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return IoStatus::Code::Missing;
+    case ELOOP: return IoStatus::Code::Link;  // O_NOFOLLOW met a symbolic link
+    case EISDIR:
+    case ENXIO: return IoStatus::Code::NotAFile;
+    case EACCES:
+    case EPERM: return IoStatus::Code::NoPermission;
+    case EROFS: return IoStatus::Code::ReadOnly;
+    case EBUSY:
+    case ETXTBSY:
+    case EWOULDBLOCK: return IoStatus::Code::Held;  // flock held by another open
+    case ENOSPC:
+    case EDQUOT: return IoStatus::Code::NoSpace;
+    default: return {IoStatus::Code::Other, std::strerror(err)};
+    }
+}
+
 }  // namespace kov

@@ -51,4 +51,24 @@ FileError FileErrorFromLastError(unsigned long err, const std::string& path) {
     return FileError(CauseOf(err), path, SystemMessage(err));
 }
 
+IoStatus IoStatusFromLastError(unsigned long err) {
+    switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_NAME: return IoStatus::Code::Missing;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return IoStatus::Code::Held;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_CANT_ACCESS_FILE: return IoStatus::Code::NoPermission;
+    case ERROR_WRITE_PROTECT: return IoStatus::Code::ReadOnly;
+    case ERROR_CANT_RESOLVE_FILENAME: return IoStatus::Code::Link;
+    case ERROR_DIRECTORY: return IoStatus::Code::NotAFile;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return IoStatus::Code::NoSpace;
+    default: return {IoStatus::Code::Other, SystemMessage(err)};
+    }
+}
+
 }  // namespace kov

@@ -59,17 +59,44 @@ UniqueHandle OpenEntry(const std::wstring& host, DWORD access, DWORD share, DWOR
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-// A plain file's handle as a File, or null for anything else.
-std::unique_ptr<File> PlainFile(UniqueHandle handle, const std::string& path, const std::wstring& host, bool appends) {
+Opened Refused(IoStatus status) { return {nullptr, std::move(status)}; }
+
+// Why a walk ended before its last name, or at the drive's root, where a
+// file was wanted.
+IoStatus WhyNotReached(const HeldPath& at) {
+    if (at.reach == Reach::Link) return IoStatus::Code::Link;
+    if (at.reach == Reach::Missing) return IoStatus::Code::Missing;
+    return IoStatus::Code::NotAFile;
+}
+
+// Why an entry that is there is no plain file.
+IoStatus WhyNotPlain(const FileIdentity& entry) {
+    return IsLink(entry) ? IoStatus::Code::Link : IoStatus::Code::NotAFile;
+}
+
+// Why the open of host failed with err: a folder or a link refuses an open
+// as a file with "access denied", which is not what the operator should read.
+IoStatus WhyNotOpened(const std::wstring& host, unsigned long err) {
     FileIdentity entry;
-    if (!handle.IsOpen() || !IdentityOf(handle.Get(), entry) || !IsPlainFile(entry)) return nullptr;
-    return std::make_unique<Win32File>(std::move(handle), path, host, appends);
+    if (err == ERROR_ACCESS_DENIED && IdentityAt(host, entry) && !IsPlainFile(entry)) return WhyNotPlain(entry);
+    return IoStatusFromLastError(err);
+}
+
+// A plain file's handle as a File; for anything else, why not.
+Opened PlainFile(UniqueHandle handle, const std::string& path, const std::wstring& host, bool appends) {
+    if (!handle.IsOpen()) return Refused(WhyNotOpened(host, ::GetLastError()));
+    FileIdentity entry;
+    if (!IdentityOf(handle.Get(), entry)) return Refused(IoStatusFromLastError(::GetLastError()));
+    if (!IsPlainFile(entry)) return Refused(WhyNotPlain(entry));
+    return {std::make_unique<Win32File>(std::move(handle), path, host, appends), {}};
 }
 
 // Removes a file, or a link itself (a link to a folder is removed as a folder).
-bool RemoveEntry(const std::wstring& host, const FileIdentity& entry) {
-    if (IsLink(entry) && Has(entry, FILE_ATTRIBUTE_DIRECTORY)) return ::RemoveDirectoryW(host.c_str());
-    return ::DeleteFileW(host.c_str());
+IoStatus RemoveEntry(const std::wstring& host, const FileIdentity& entry) {
+    const bool removed = IsLink(entry) && Has(entry, FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(host.c_str())
+                                                                               : ::DeleteFileW(host.c_str());
+    if (!removed) return IoStatusFromLastError(::GetLastError());
+    return {};
 }
 
 std::int64_t UnixSeconds(std::uint64_t fileTime) {
@@ -166,31 +193,35 @@ HeldPath Win32Platform::Walk(const std::string& path) const {
     return WalkHeld(split->root, split->components);
 }
 
-std::unique_ptr<File> Win32Platform::OpenRead(const std::string& path) {
+Opened Win32Platform::OpenRead(const std::string& path) {
     const HeldPath at = Walk(path);
-    if (at.reach != Reach::Reached || at.isRoot) return nullptr;
+    if (at.reach != Reach::Reached || at.isRoot) return Refused(WhyNotReached(at));
     return PlainFile(OpenEntry(at.host, GENERIC_READ, 0, OPEN_EXISTING), path, at.host, false);
 }
 
-std::unique_ptr<File> Win32Platform::CreateWrite(const std::string& path) {
+Opened Win32Platform::CreateWrite(const std::string& path) {
     const HeldPath at = Walk(path);
-    if (at.reach != Reach::Reached || at.isRoot) return nullptr;
+    if (at.reach != Reach::Reached || at.isRoot) return Refused(WhyNotReached(at));
     FileIdentity existing;
-    if (IdentityAt(at.host, existing) &&
-        (IsRealFolder(existing) || IsReadOnlyFile(existing) || !RemoveEntry(at.host, existing)))
-        return nullptr;
+    if (IdentityAt(at.host, existing)) {
+        if (IsRealFolder(existing)) return Refused(IoStatus::Code::NotAFile);
+        if (IsReadOnlyFile(existing)) return Refused(IoStatus::Code::ReadOnly);
+        if (IoStatus removed = RemoveEntry(at.host, existing); !removed.ok()) return Refused(std::move(removed));
+    }
     return PlainFile(OpenEntry(at.host, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, PrivateSecurity()), path,
                      at.host, false);
 }
 
-std::unique_ptr<File> Win32Platform::OpenAppend(const std::string& path) {
+Opened Win32Platform::OpenAppend(const std::string& path) {
     const HeldPath at = Walk(path);
-    if (at.reach != Reach::Reached || at.isRoot) return nullptr;
+    if (at.reach != Reach::Reached || at.isRoot) return Refused(WhyNotReached(at));
     UniqueHandle handle = OpenEntry(at.host, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, PrivateSecurity());
+    if (!handle.IsOpen()) return Refused(WhyNotOpened(at.host, ::GetLastError()));
     FileIdentity entry;
+    if (!IdentityOf(handle.Get(), entry)) return Refused(IoStatusFromLastError(::GetLastError()));
+    if (IsReadOnlyFile(entry)) return Refused(IoStatus::Code::ReadOnly);
     // A file with another name too could be any file of the machine.
-    if (!handle.IsOpen() || !IdentityOf(handle.Get(), entry) || IsReadOnlyFile(entry) || entry.links > 1)
-        return nullptr;
+    if (entry.links > 1) return Refused(IoStatus::Code::Link);
     return PlainFile(std::move(handle), path, at.host, true);
 }
 
@@ -255,16 +286,17 @@ bool Win32Platform::RemoveFolder(const std::string& path) {
            ::RemoveDirectoryW(at.host.c_str());
 }
 
-bool Win32Platform::DeleteFile(const std::string& path) {
+IoStatus Win32Platform::DeleteFile(const std::string& path) {
     const HeldPath at = Walk(path);
+    if (at.reach != Reach::Reached || at.isRoot) return WhyNotReached(at);
     FileIdentity entry;
-    if (at.reach != Reach::Reached || at.isRoot || !IdentityAt(at.host, entry) || IsRealFolder(entry) ||
-        IsReadOnlyFile(entry))
-        return false;
+    if (!IdentityAt(at.host, entry)) return IoStatusFromLastError(::GetLastError());
+    if (IsRealFolder(entry)) return IoStatus::Code::NotAFile;
+    if (IsReadOnlyFile(entry)) return IoStatus::Code::ReadOnly;
     return RemoveEntry(at.host, entry);
 }
 
-bool Win32Platform::Replace(File& workCopyFile, File& originalFile) {
+IoStatus Win32Platform::Replace(File& workCopyFile, File& originalFile) {
     auto& work = dynamic_cast<Win32File&>(workCopyFile);
     auto& original = dynamic_cast<Win32File&>(originalFile);
     const FileIdentity target = original.Now();
@@ -272,7 +304,7 @@ bool Win32Platform::Replace(File& workCopyFile, File& originalFile) {
         throw FileError(FileError::Cause::AccessDenied, original.Path(), "the file is read-only");
     if (!original.UnchangedSinceOpen()) {
         original.Close();
-        return false;
+        return IoStatus::Code::Changed;
     }
     // The owner, group, access list and attributes go onto the work copy
     // through a handle of its own, so a link put at its name meanwhile
@@ -298,7 +330,7 @@ bool Win32Platform::Replace(File& workCopyFile, File& originalFile) {
     if (!::MoveFileExW(work.HostPath().c_str(), original.HostPath().c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         throw FileErrorFromLastError(::GetLastError(), original.Path());
-    return true;
+    return {};
 }
 
 // Replace renames with MOVEFILE_WRITE_THROUGH, which returns only once the

@@ -21,17 +21,17 @@ class Win32Platform : public Platform {
 public:
     explicit Win32Platform(DriveMap drives = {});
 
-    std::unique_ptr<File> OpenRead(const std::string& path) override;
-    std::unique_ptr<File> CreateWrite(const std::string& path) override;
-    std::unique_ptr<File> OpenAppend(const std::string& path) override;
+    Opened OpenRead(const std::string& path) override;
+    Opened CreateWrite(const std::string& path) override;
+    Opened OpenAppend(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
     std::vector<FindEntry> FindThroughLinks(const std::string& patternPath) override;
     std::optional<FolderId> FolderIdentity(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
-    bool DeleteFile(const std::string& path) override;
-    bool Replace(File& workCopy, File& original) override;
+    IoStatus DeleteFile(const std::string& path) override;
+    IoStatus Replace(File& workCopy, File& original) override;
     void SyncFolder(const std::string& path) override;
     std::vector<DriveRoot> Drives() override;
     LocalTime Now() override;

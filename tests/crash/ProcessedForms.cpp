@@ -37,7 +37,7 @@ bool ProcessedForms::IsProcessedForm(const std::string& name, FileKind kind, con
 
 std::string ProcessedForms::Process(FileKind kind, const std::string& original, int keyIndex) {
     scratch_.Write("FILE", original);
-    int result = 0;
+    kov::ProcessResult result;
     switch (kind) {
     case FileKind::Queue: {
         kov::KeyRotation keys;
@@ -51,7 +51,7 @@ std::string ProcessedForms::Process(FileKind kind, const std::string& original, 
         result = kov::RipDepositBatch(scratch_.Platform(), "c:\\FILE", [](const kov::FileError& error) { throw error; });
         break;
     }
-    if (result != 0) throw std::runtime_error("the processor failed on a copy of the original");
+    if (!result.Done()) throw std::runtime_error("the processor failed on a copy of the original");
     return scratch_.Read("FILE");
 }
 

@@ -293,10 +293,11 @@ TEST_F(AutoRunTest, AQueueFileHeldByAnotherProgramIsReportedAndLeftAsItWas) {
     Expectation expect;
     EXPECT_TRUE(drive.Read("bdrive/QU00000002.QUE") == expect.Queue(queue));
     const Lines lines = LogLines();
-    ASSERT_GE(lines.size(), 6u);
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 6),
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 7),
               (Lines{"[AutoRun Processing Start by user] ", "BDrive QUE File Processing Start: ",
                      "Processing File QU00000001.QUE ",
+                     "ERROR File Not Opened, held by another program: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
                      "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
                      "Processing File QU00000002.QUE ", "BDrive QUE Processing Complete: Files: 2"}));
 }
@@ -333,6 +334,7 @@ TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
         "Processing File QU00000001.QUE ",
         "Processing File QU00000002.QUE ",
         "Processing File QU00000003.QUE ",
+        "ERROR File Not Opened, held by another program: QU00000003.QUE in c:\\bdrive\\QU00000003.QUE",
         "ERROR Encryption Failed on File: QU00000003.QUE in c:\\bdrive\\QU00000003.QUE",
         "BDrive QUE Processing Complete: Files: 3",
         "ZBack Processing Start: ",
@@ -343,6 +345,7 @@ TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
         "Processing Archive c:\\bdrive\\zback\\RP1215.zip",
         "Processing File cqedit.lst",
         "Processing File Deposit.lst",
+        "ERROR Work Copy Not Made, read-only: ~Deposit.lst in c:\\PCITEMP\\~Deposit.lst",
         "ERROR Processing File Deposit.lst",
         "Processing File svcrdit.lst",
         "ZBack Processing Complete: Archives: 2 Files: 6",
@@ -375,6 +378,7 @@ TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
         "Processing Archive C:\\ddrive\\rept-mo.zip",
         "Processing File cqedit.lst",
         "Processing File Deposit.lst",
+        "ERROR Work Copy Not Made, read-only: ~Deposit.lst in c:\\PCITEMP\\~Deposit.lst",
         "ERROR Processing File Deposit.lst",
         "Processing Archive C:\\ddrive\\rept-sa.zip",
         "Processing File svcrdit.lst",

@@ -133,7 +133,7 @@ TEST_F(VerifyTest, ListsWhatItCannotRead) {
     const auto result = RunChecked({"-VERIFY:" + ReportPath("faults.jsonl")});
     EXPECT_EQ(result.exitStatus, 3);
     for (const char* expected : {
-             "NOT SCANNED c:\\bdrive\\QU00000003.QUE: cannot be opened",
+             "NOT SCANNED c:\\bdrive\\QU00000003.QUE: cannot be opened for reading: held by another program",
              "NOT SCANNED c:\\ddrive\\B0003.zip: not a readable ZIP archive",
              "NOT SCANNED c:\\ddrive\\B0004.zip: not a readable ZIP archive",
              "NOT SCANNED c:\\ddrive\\B0005.zip, member order1.que: encrypted",

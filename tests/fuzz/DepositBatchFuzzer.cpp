@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string original = kovfuzz::Text(data, size);
     drive.Write("C0001.001", original);
     const auto noReadError = [](const kov::FileError&) { kovfuzz::Require(false, "no read error"); };
-    kovfuzz::Require(kov::RipDepositBatch(drive.Platform(), "c:\\C0001.001", noReadError) == 0, "ripped");
+    kovfuzz::Require(kov::RipDepositBatch(drive.Platform(), "c:\\C0001.001", noReadError).Done(), "ripped");
     const std::string once = drive.Read("C0001.001");
 
     int lines = 0;
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     kovfuzz::Require(lines <= 3, "at most three lines");
 
-    kovfuzz::Require(kov::RipDepositBatch(drive.Platform(), "c:\\C0001.001", noReadError) == 0, "ripped again");
+    kovfuzz::Require(kov::RipDepositBatch(drive.Platform(), "c:\\C0001.001", noReadError).Done(), "ripped again");
     kovfuzz::Require(drive.Read("C0001.001") == once, "a second rip changes nothing");
     return 0;
 }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kovtest::TempDrive& drive = kovfuzz::Drive();
     const std::string original = kovfuzz::Text(data, size);
     drive.Write("Deposit.lst", original);
-    kovfuzz::Require(kov::ProtectListFile(drive.Platform(), "c:\\Deposit.lst") == 0, "processed");
+    kovfuzz::Require(kov::ProtectListFile(drive.Platform(), "c:\\Deposit.lst").Done(), "processed");
     const std::string once = drive.Read("Deposit.lst");
 
     // The input's lines as the processor reads them: up to 0x1A, split at
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     kovfuzz::Require(once == expected, "lines kept, detail lines masked, CR LF line ends");
 
-    kovfuzz::Require(kov::ProtectListFile(drive.Platform(), "c:\\Deposit.lst") == 0, "processed again");
+    kovfuzz::Require(kov::ProtectListFile(drive.Platform(), "c:\\Deposit.lst").Done(), "processed again");
     kovfuzz::Require(drive.Read("Deposit.lst") == once, "a second pass changes nothing");
     return 0;
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string original = kovfuzz::Text(data, size);
     drive.Write("QU1.QUE", original);
     kov::KeyRotation keys = Keys();
-    kovfuzz::Require(kov::ProtectQueueFile(drive.Platform(), keys, "c:\\QU1.QUE") == 0, "processed");
+    kovfuzz::Require(kov::ProtectQueueFile(drive.Platform(), keys, "c:\\QU1.QUE").Done(), "processed");
     const std::string once = drive.Read("QU1.QUE");
 
     kovfuzz::Require(once.size() == KeptLength(original), "the records up to the end marker are kept");
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at + kRecordSize <= once.size(); at += kRecordSize)
         if (once[at] != '\x1a' && IsUnprotectedCardRecord(once.data() + at)) return 0;
     const int index = keys.index;
-    kovfuzz::Require(kov::ProtectQueueFile(drive.Platform(), keys, "c:\\QU1.QUE") == 0, "processed again");
+    kovfuzz::Require(kov::ProtectQueueFile(drive.Platform(), keys, "c:\\QU1.QUE").Done(), "processed again");
     kovfuzz::Require(drive.Read("QU1.QUE") == once, "a second pass changes nothing");
     kovfuzz::Require(keys.index == index, "a second pass takes no key");
     return 0;

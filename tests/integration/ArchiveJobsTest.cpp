@@ -206,6 +206,7 @@ TEST_F(ArchiveJobsTest, FailuresOfTheUpdateStageAreReportedAndKeepTheMember) {
                               "ERROR Encryption Failed on File: order1.que in c:\\ddrive",
                               "Processing Archive C:\\ddrive\\rept-we.zip",
                               "Processing File cqedit.lst",
+                              "ERROR Work Copy Not Made, read-only: ~cqedit.lst in c:\\PCITEMP\\~cqedit.lst",
                               "ERROR Processing File cqedit.lst",
                               "Processing File Deposit.lst",
                               "DDrive Processing Complete Archives: 2 Files 3 ",
@@ -218,6 +219,11 @@ TEST_F(ArchiveJobsTest, FailuresOfTheUpdateStageAreReportedAndKeepTheMember) {
     EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B1.zip"), b1));
     EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/Chg1231.zip"), chg));
     EXPECT_EQ(MemberNames(Zip("ddrive/rept-we.zip")), (Lines{"cqedit.lst", "PCITEMP/Deposit.lst"}));
+    Lines problems;
+    for (const kov::RunProblem& error : counters.errors) problems.push_back(error.where + ": " + error.reason);
+    EXPECT_EQ(problems, (Lines{"c:\\ddrive\\B1.zip, member order1.que: the archive could not be reopened",
+                               "C:\\ddrive\\rept-we.zip, member cqedit.lst: read-only",
+                               "c:\\ddrive\\Chg1231.zip, member Chg1231.que: the archive could not be reopened"}));
 }
 
 // The archive is rewritten once for all its members: a member that cannot

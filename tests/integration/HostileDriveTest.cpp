@@ -74,15 +74,15 @@ public:
     std::function<void(const std::string&)> beforeCreateWrite;
     std::function<void(kov::File& workCopy, kov::File& original)> beforeReplace;
 
-    std::unique_ptr<kov::File> OpenRead(const std::string& path) override {
+    kov::Opened OpenRead(const std::string& path) override {
         if (beforeOpenRead) beforeOpenRead(path);
         return PlatformWrapper::OpenRead(path);
     }
-    std::unique_ptr<kov::File> CreateWrite(const std::string& path) override {
+    kov::Opened CreateWrite(const std::string& path) override {
         if (beforeCreateWrite) beforeCreateWrite(path);
         return PlatformWrapper::CreateWrite(path);
     }
-    bool Replace(kov::File& workCopy, kov::File& original) override {
+    kov::IoStatus Replace(kov::File& workCopy, kov::File& original) override {
         if (beforeReplace) beforeReplace(workCopy, original);
         return PlatformWrapper::Replace(workCopy, original);
     }

@@ -37,6 +37,8 @@ TEST_F(LogHardeningTest, NamesFromTheDriveCannotWriteLinesOfTheirOwn) {
                               "BDrive QUE File Processing Start: ",
                               "Processing File QU\\nevil::0:0:::\\n.QUE ",
                               "Processing File QU\\x1B[2J\\t.QUE ",
+                              "ERROR File Not Opened, held by another program: QU\\x1B[2J\\t.QUE in "
+                              "c:\\bdrive\\QU\\x1B[2J\\t.QUE",
                               "ERROR Encryption Failed on File: QU\\x1B[2J\\t.QUE in c:\\bdrive\\QU\\x1B[2J\\t.QUE",
                               "BDrive QUE Processing Complete: Files: 2",
                               "DDrive Processing Start: ",

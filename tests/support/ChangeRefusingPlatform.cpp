@@ -6,21 +6,16 @@ namespace kovtest {
 
 namespace {
 
-void Refuse(const std::string& call, const std::string& path) {
+kov::IoStatus Refuse(const std::string& call, const std::string& path) {
     ADD_FAILURE() << call << " " << path << " reached the drive";
+    return {kov::IoStatus::Code::Other, "a change the test refuses"};
 }
 
 }  // namespace
 
-std::unique_ptr<kov::File> ChangeRefusingPlatform::CreateWrite(const std::string& path) {
-    Refuse("CreateWrite", path);
-    return nullptr;
-}
+kov::Opened ChangeRefusingPlatform::CreateWrite(const std::string& path) { return {nullptr, Refuse("CreateWrite", path)}; }
 
-std::unique_ptr<kov::File> ChangeRefusingPlatform::OpenAppend(const std::string& path) {
-    Refuse("OpenAppend", path);
-    return nullptr;
-}
+kov::Opened ChangeRefusingPlatform::OpenAppend(const std::string& path) { return {nullptr, Refuse("OpenAppend", path)}; }
 
 bool ChangeRefusingPlatform::CreateFolder(const std::string& path) {
     Refuse("CreateFolder", path);
@@ -32,14 +27,10 @@ bool ChangeRefusingPlatform::RemoveFolder(const std::string& path) {
     return false;
 }
 
-bool ChangeRefusingPlatform::DeleteFile(const std::string& path) {
-    Refuse("DeleteFile", path);
-    return false;
-}
+kov::IoStatus ChangeRefusingPlatform::DeleteFile(const std::string& path) { return Refuse("DeleteFile", path); }
 
-bool ChangeRefusingPlatform::Replace(kov::File&, kov::File& original) {
-    Refuse("Replace", original.Path());
-    return false;
+kov::IoStatus ChangeRefusingPlatform::Replace(kov::File&, kov::File& original) {
+    return Refuse("Replace", original.Path());
 }
 
 }  // namespace kovtest

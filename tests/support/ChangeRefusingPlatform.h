@@ -15,12 +15,12 @@ class ChangeRefusingPlatform : public kov::PlatformWrapper {
 public:
     explicit ChangeRefusingPlatform(kov::Platform& real) : PlatformWrapper(real) {}
 
-    std::unique_ptr<kov::File> CreateWrite(const std::string& path) override;
-    std::unique_ptr<kov::File> OpenAppend(const std::string& path) override;
+    kov::Opened CreateWrite(const std::string& path) override;
+    kov::Opened OpenAppend(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
-    bool DeleteFile(const std::string& path) override;
-    bool Replace(kov::File& workCopy, kov::File& original) override;
+    kov::IoStatus DeleteFile(const std::string& path) override;
+    kov::IoStatus Replace(kov::File& workCopy, kov::File& original) override;
 };
 
 }  // namespace kovtest

@@ -85,10 +85,10 @@ void FaultyPlatform::Record(Event event) {
     events_.push_back(std::move(event));
 }
 
-std::unique_ptr<kov::File> FaultyPlatform::Wrap(std::unique_ptr<kov::File> file, bool created) {
-    if (!file) return file;
-    if (created) syncedSizes_[kov::Folded(file->Path())] = 0;
-    return std::make_unique<FaultyFile>(*this, std::move(file));
+kov::Opened FaultyPlatform::Wrap(kov::Opened opened, bool created) {
+    if (!opened.file) return opened;
+    if (created) syncedSizes_[kov::Folded(opened.file->Path())] = 0;
+    return {std::make_unique<FaultyFile>(*this, std::move(opened.file)), {}};
 }
 
 void FaultyPlatform::Synced(const std::string& path, std::int64_t size) {
@@ -96,18 +96,18 @@ void FaultyPlatform::Synced(const std::string& path, std::int64_t size) {
     if (tracked != syncedSizes_.end()) tracked->second = size;
 }
 
-std::unique_ptr<kov::File> FaultyPlatform::OpenRead(const std::string& path) {
-    if (EndsWith(path, failOpenSuffix_) && opensLeft_-- <= 0) return nullptr;
+kov::Opened FaultyPlatform::OpenRead(const std::string& path) {
+    if (EndsWith(path, failOpenSuffix_) && opensLeft_-- <= 0) return {nullptr, kov::IoStatus::Code::Held};
     return Wrap(Target().OpenRead(path), false);
 }
 
-std::unique_ptr<kov::File> FaultyPlatform::CreateWrite(const std::string& path) {
-    if (Crashed()) return nullptr;
+kov::Opened FaultyPlatform::CreateWrite(const std::string& path) {
+    if (Crashed()) return {nullptr, {kov::IoStatus::Code::Other, "the machine has crashed"}};
     return Wrap(Target().CreateWrite(path), true);
 }
 
-std::unique_ptr<kov::File> FaultyPlatform::OpenAppend(const std::string& path) {
-    if (Crashed()) return nullptr;
+kov::Opened FaultyPlatform::OpenAppend(const std::string& path) {
+    if (Crashed()) return {nullptr, {kov::IoStatus::Code::Other, "the machine has crashed"}};
     return Wrap(Target().OpenAppend(path), false);
 }
 
@@ -127,21 +127,22 @@ std::vector<kov::FindEntry> FaultyPlatform::FindThroughLinks(const std::string& 
     return Target().FindThroughLinks(patternPath);
 }
 
-bool FaultyPlatform::Replace(kov::File& workCopy, kov::File& original) {
+kov::IoStatus FaultyPlatform::Replace(kov::File& workCopy, kov::File& original) {
     const std::string workPath = workCopy.Path();
     const std::string target = original.Path();
     Record({Event::Replace, workPath, target});
     if (failReplace_) throw kov::FileError(kov::FileError::Cause::AccessDenied, target);
     kov::File& realOriginal = static_cast<FaultyFile&>(original).Real();
     std::string oldContent = ContentOf(realOriginal);
-    if (!Target().Replace(static_cast<FaultyFile&>(workCopy).Real(), realOriginal)) return false;
+    kov::IoStatus replaced = Target().Replace(static_cast<FaultyFile&>(workCopy).Real(), realOriginal);
+    if (!replaced.ok()) return replaced;
     unsyncedReplaces_.push_back({workPath, target, std::move(oldContent)});
     const auto work = syncedSizes_.find(kov::Folded(workPath));
-    if (work == syncedSizes_.end()) return true;
+    if (work == syncedSizes_.end()) return replaced;
     const std::int64_t synced = work->second;
     syncedSizes_.erase(work);
     syncedSizes_[kov::Folded(target)] = synced;
-    return true;
+    return replaced;
 }
 
 void FaultyPlatform::SyncFolder(const std::string& path) {

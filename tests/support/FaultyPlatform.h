@@ -71,15 +71,18 @@ public:
     // hostPath maps a drive path to the host file.
     void DropUnsyncedData(const std::function<std::string(const std::string&)>& hostPath);
 
-    std::unique_ptr<kov::File> OpenRead(const std::string& path) override;
-    std::unique_ptr<kov::File> CreateWrite(const std::string& path) override;
-    std::unique_ptr<kov::File> OpenAppend(const std::string& path) override;
+    kov::Opened OpenRead(const std::string& path) override;
+    kov::Opened CreateWrite(const std::string& path) override;
+    kov::Opened OpenAppend(const std::string& path) override;
     std::vector<kov::FindEntry> Find(const std::string& patternPath) override;
     std::vector<kov::FindEntry> FindThroughLinks(const std::string& patternPath) override;
     bool CreateFolder(const std::string& path) override { return !Crashed() && Target().CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return !Crashed() && Target().RemoveFolder(path); }
-    bool DeleteFile(const std::string& path) override { return !Crashed() && Target().DeleteFile(path); }
-    bool Replace(kov::File& workCopy, kov::File& original) override;
+    kov::IoStatus DeleteFile(const std::string& path) override {
+        if (Crashed()) return {kov::IoStatus::Code::Other, "the machine has crashed"};
+        return Target().DeleteFile(path);
+    }
+    kov::IoStatus Replace(kov::File& workCopy, kov::File& original) override;
     void SyncFolder(const std::string& path) override;
     std::vector<kov::DriveRoot> Drives() override { return overrideDrives_ ? drives_ : Target().Drives(); }
     kov::LocalTime Now() override { return fixedClock_ ? now_ : Target().Now(); }
@@ -90,7 +93,7 @@ public:
 
 private:
     friend class FaultyFile;
-    std::unique_ptr<kov::File> Wrap(std::unique_ptr<kov::File> file, bool created);
+    kov::Opened Wrap(kov::Opened opened, bool created);
     void Synced(const std::string& path, std::int64_t size);
     bool IsUnreadable(const std::string& patternPath) const;
     // Records an event; throws as a frozen disk fails once the crash is due.

@@ -10,7 +10,7 @@ namespace {
 std::vector<std::string> LinesOf(const std::string& content, std::size_t bufferSize = 4) {
     kovtest::TempDrive drive;
     drive.Write("t.txt", content);
-    auto file = drive.Platform().OpenRead("c:\\t.txt");
+    auto file = drive.Platform().OpenRead("c:\\t.txt").file;
     kov::BufferedReader reader(*file, bufferSize);
     std::vector<std::string> lines;
     std::string line;
@@ -51,7 +51,7 @@ TEST(BufferedReader, ReadsWholeRecordsInOrderAfterALine) {
     std::string bytes = "head\r\n";
     for (int i = 0; i < 300; ++i) bytes += static_cast<char>('a' + i % 26);
     drive.Write("r.bin", bytes);
-    auto file = drive.Platform().OpenRead("c:\\r.bin");
+    auto file = drive.Platform().OpenRead("c:\\r.bin").file;
     kov::BufferedReader reader(*file, 7);
     std::string line;
     ASSERT_TRUE(reader.ReadLine(line));
@@ -81,7 +81,7 @@ TEST(BufferedReader, KeepsLinesWholeWhereverTheBufferEnds) {
 
 TEST(BufferedWriter, WritesPiecesOfEverySizeInOrder) {
     kovtest::TempDrive drive;
-    auto file = drive.Platform().CreateWrite("c:\\w.bin");
+    auto file = drive.Platform().CreateWrite("c:\\w.bin").file;
     kov::BufferedWriter writer(*file);
     std::string expected;
     for (std::size_t size : {1u, 70000u, 3u, 200000u, 65536u, 131072u, 5u, 900000u, 2u}) {
@@ -95,7 +95,7 @@ TEST(BufferedWriter, WritesPiecesOfEverySizeInOrder) {
 
 TEST(BufferedWriter, EndsEveryLineWithCrLf) {
     kovtest::TempDrive drive;
-    auto file = drive.Platform().CreateWrite("c:\\w.txt");
+    auto file = drive.Platform().CreateWrite("c:\\w.txt").file;
     kov::BufferedWriter writer(*file, 4);
     writer.WriteLine("first");
     writer.WriteLine("");

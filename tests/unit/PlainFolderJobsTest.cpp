@@ -55,6 +55,8 @@ TEST_F(PlainFolderJobsTest, BDriveCountsEveryQueueFileAndReportsALockedOne) {
                               "BDrive QUE File Processing Start: ",
                               "Processing File QU00000001.QUE ",
                               "Processing File qu00000002.que ",
+                              "ERROR File Not Opened, held by another program: qu00000002.que in "
+                              "c:\\bdrive\\qu00000002.que",
                               "ERROR Encryption Failed on File: qu00000002.que in c:\\bdrive\\qu00000002.que",
                               "BDrive QUE Processing Complete: Files: 2",
                           }));

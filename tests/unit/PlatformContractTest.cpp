@@ -36,13 +36,13 @@ TEST(PlatformContract, AFileHeldByAnotherProgramIsNeitherOpenedNorDeleted) {
     drive.Write("held.que", "data");
     {
         FileLock held(drive.Host("held.que"));
-        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que"), nullptr);
-        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que"), nullptr);
-        EXPECT_EQ(drive.Platform().OpenAppend("c:\\held.que"), nullptr);
-        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que"));
+        EXPECT_EQ(drive.Platform().OpenRead("c:\\held.que").file, nullptr);
+        EXPECT_EQ(drive.Platform().CreateWrite("c:\\held.que").file, nullptr);
+        EXPECT_EQ(drive.Platform().OpenAppend("c:\\held.que").file, nullptr);
+        EXPECT_FALSE(drive.Platform().DeleteFile("c:\\held.que").ok());
     }
     EXPECT_EQ(drive.Read("held.que"), "data");  // a refused create truncates nothing
-    auto file = drive.Platform().OpenRead("c:\\held.que");
+    auto file = drive.Platform().OpenRead("c:\\held.que").file;
     ASSERT_NE(file, nullptr);
     // While the program has it, the POS cannot take it either.
     EXPECT_THROW(FileLock(drive.Host("held.que")), std::runtime_error);
@@ -51,20 +51,20 @@ TEST(PlatformContract, AFileHeldByAnotherProgramIsNeitherOpenedNorDeleted) {
 TEST(PlatformContract, OpenReadRefusesFoldersAndMissingFiles) {
     TempDrive drive;
     drive.MakeFolder("folder");
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder"), nullptr);
-    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing"), nullptr);
-    EXPECT_EQ(drive.Platform().CreateWrite("c:\\missing\\new.que"), nullptr);
+    EXPECT_EQ(drive.Platform().OpenRead("c:\\folder").file, nullptr);
+    EXPECT_EQ(drive.Platform().OpenRead("c:\\nothing").file, nullptr);
+    EXPECT_EQ(drive.Platform().CreateWrite("c:\\missing\\new.que").file, nullptr);
 }
 
 TEST(PlatformContract, CreateWriteTruncatesAndAppendWritesAtTheEnd) {
     TempDrive drive;
     drive.Write("f.txt", "old content");
-    auto file = drive.Platform().CreateWrite("c:\\f.txt");
+    auto file = drive.Platform().CreateWrite("c:\\f.txt").file;
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->Size(), 0);
     file->Write("new", 3);
     file->Close();
-    auto log = drive.Platform().OpenAppend("c:\\f.txt");
+    auto log = drive.Platform().OpenAppend("c:\\f.txt").file;
     ASSERT_NE(log, nullptr);
     log->Seek(0);
     log->Write("+", 1);
@@ -89,12 +89,12 @@ TEST(PlatformContract, FindMatchesLongNamesOnlyInNameOrderIgnoringCase) {
 TEST(PlatformContract, NamesBeyondAsciiPassAsUtf8) {
     TempDrive drive;
     const std::string name = "\xC3\x9C" "berweisung.que";  // Überweisung.que
-    auto file = drive.Platform().CreateWrite("c:\\" + name);
+    auto file = drive.Platform().CreateWrite("c:\\" + name).file;
     ASSERT_NE(file, nullptr);
     file->Write("x", 1);
     file->Close();
     EXPECT_EQ(Names(drive.Platform().Find("c:\\*.que")), std::vector<std::string>{name});
-    EXPECT_NE(drive.Platform().OpenRead("c:\\" + name), nullptr);
+    EXPECT_NE(drive.Platform().OpenRead("c:\\" + name).file, nullptr);
 }
 
 TEST(PlatformContract, ReadOnlyFilesAreNeitherDeletedNorRewritten) {
@@ -102,9 +102,9 @@ TEST(PlatformContract, ReadOnlyFilesAreNeitherDeletedNorRewritten) {
     drive.Write("ro.txt", "keep");
     drive.SetReadOnly("ro.txt", true);
     EXPECT_TRUE(drive.Platform().Status("c:\\ro.txt")->readOnly);
-    EXPECT_FALSE(drive.Platform().DeleteFile("c:\\ro.txt"));
-    EXPECT_EQ(drive.Platform().CreateWrite("c:\\ro.txt"), nullptr);
-    EXPECT_NE(drive.Platform().OpenRead("c:\\ro.txt"), nullptr);
+    EXPECT_FALSE(drive.Platform().DeleteFile("c:\\ro.txt").ok());
+    EXPECT_EQ(drive.Platform().CreateWrite("c:\\ro.txt").file, nullptr);
+    EXPECT_NE(drive.Platform().OpenRead("c:\\ro.txt").file, nullptr);
     EXPECT_EQ(drive.Read("ro.txt"), "keep");
 }
 
@@ -116,7 +116,7 @@ struct Rewrite {
 };
 
 Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
-    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que"), drive.Platform().CreateWrite("c:\\~f.que")};
+    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que").file, drive.Platform().CreateWrite("c:\\~f.que").file};
     rewrite.work->Write(content.data(), content.size());
     rewrite.work->Sync();
     rewrite.work->Close();
@@ -152,7 +152,7 @@ TEST(PlatformContract, AFileWithASecondNameIsNeverAppendedTo) {
     TempDrive outside;
     outside.Write("f.txt", "a file of the machine");
     fs::create_hard_link(outside.Host("f.txt"), drive.Host("second-name.log"));
-    EXPECT_EQ(drive.Platform().OpenAppend("c:\\second-name.log"), nullptr);
+    EXPECT_EQ(drive.Platform().OpenAppend("c:\\second-name.log").file, nullptr);
     EXPECT_TRUE(Lists(drive.Platform().Find("c:\\*.*"), "second-name.log", false));
     EXPECT_EQ(outside.Read("f.txt"), "a file of the machine");
 }
@@ -171,12 +171,12 @@ TEST(PlatformContract, NothingOnTheDriveIsReachedThroughALink) {
         const auto status = platform.Status(path);
         ASSERT_TRUE(status) << path;
         EXPECT_TRUE(status->isLink) << path;
-        EXPECT_EQ(platform.OpenRead(path), nullptr) << path;
-        EXPECT_EQ(platform.OpenAppend(path), nullptr) << path;
+        EXPECT_EQ(platform.OpenRead(path).file, nullptr) << path;
+        EXPECT_EQ(platform.OpenAppend(path).file, nullptr) << path;
     }
-    EXPECT_EQ(platform.CreateWrite("c:\\folder\\new.que"), nullptr);
+    EXPECT_EQ(platform.CreateWrite("c:\\folder\\new.que").file, nullptr);
     EXPECT_FALSE(platform.CreateFolder("c:\\folder\\sub"));
-    EXPECT_FALSE(platform.DeleteFile("c:\\folder\\f.que"));
+    EXPECT_FALSE(platform.DeleteFile("c:\\folder\\f.que").ok());
     EXPECT_FALSE(platform.RemoveFolder("c:\\folder"));
     EXPECT_TRUE(platform.Find("c:\\folder\\*.*").empty());
     const auto root = platform.Find("c:\\*.*");
@@ -184,9 +184,9 @@ TEST(PlatformContract, NothingOnTheDriveIsReachedThroughALink) {
     EXPECT_TRUE(Lists(root, "file.que", true));
     EXPECT_TRUE(Lists(platform.FindThroughLinks("c:\\folder\\*.*"), "f.que", false));  // the search only looks
 
-    EXPECT_TRUE(platform.DeleteFile("c:\\file.que"));  // the link goes, never what it leads to
+    EXPECT_TRUE(platform.DeleteFile("c:\\file.que").ok());  // the link goes, never what it leads to
     EXPECT_FALSE(fs::exists(fs::symlink_status(drive.Host("file.que"))));
-    EXPECT_NE(platform.CreateWrite("c:\\folder"), nullptr);  // a link in the way is removed, not followed
+    EXPECT_NE(platform.CreateWrite("c:\\folder").file, nullptr);  // a link in the way is removed, not followed
     EXPECT_EQ(outside.Read("f.que"), "a file of the machine");
     EXPECT_FALSE(outside.Exists("new.que"));
     EXPECT_FALSE(outside.Exists("sub"));

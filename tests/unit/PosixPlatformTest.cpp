@@ -45,7 +45,7 @@ struct Rewrite {
 };
 
 Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
-    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que"), drive.Platform().CreateWrite("c:\\~f.que")};
+    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que").file, drive.Platform().CreateWrite("c:\\~f.que").file};
     rewrite.work->Write(content.data(), content.size());
     rewrite.work->Sync();
     rewrite.work->Close();
@@ -59,18 +59,18 @@ TEST(PosixPlatform, NamesInAnotherCaseFollowTheFolderAsItChanges) {
     TempDrive drive;
     drive.Write("f.que", "old");
     auto& platform = drive.Platform();
-    const auto opens = [&](const std::string& path) { return platform.OpenRead(path) != nullptr; };
+    const auto opens = [&](const std::string& path) { return platform.OpenRead(path).file != nullptr; };
     EXPECT_TRUE(opens("c:\\F.QUE"));
-    platform.CreateWrite("c:\\New.que")->Close();
+    platform.CreateWrite("c:\\New.que").file->Close();
     EXPECT_TRUE(opens("c:\\NEW.QUE"));
-    EXPECT_TRUE(platform.DeleteFile("c:\\new.QUE"));
+    EXPECT_TRUE(platform.DeleteFile("c:\\new.QUE").ok());
     EXPECT_FALSE(opens("c:\\NEW.QUE"));
     EXPECT_TRUE(platform.CreateFolder("c:\\Sub"));
     EXPECT_TRUE(platform.RemoveFolder("c:\\SUB"));
     EXPECT_FALSE(platform.Status("c:\\sub"));
 
     Rewrite rewrite = StartRewrite(drive, "new");
-    EXPECT_TRUE(platform.Replace(*rewrite.work, *rewrite.original));
+    EXPECT_TRUE(platform.Replace(*rewrite.work, *rewrite.original).ok());
     EXPECT_FALSE(opens("c:\\~F.QUE"));
     EXPECT_TRUE(opens("c:\\F.QUE"));
 
@@ -78,7 +78,7 @@ TEST(PosixPlatform, NamesInAnotherCaseFollowTheFolderAsItChanges) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     drive.Write("Other.que", "x");
     EXPECT_TRUE(opens("c:\\OTHER.QUE"));
-    platform.CreateWrite("c:\\other.QUE")->Close();
+    platform.CreateWrite("c:\\other.QUE").file->Close();
     EXPECT_TRUE(drive.Exists("Other.que"));
     EXPECT_FALSE(drive.Exists("other.QUE"));
 }
@@ -88,7 +88,7 @@ TEST(PosixPlatform, ReplacePutsTheWorkCopyInPlaceKeepingPermissions) {
     drive.Write("f.que", "old");
     ::chmod(drive.Host("f.que").c_str(), 0640);
     Rewrite rewrite = StartRewrite(drive, "new");
-    EXPECT_TRUE(drive.Platform().Replace(*rewrite.work, *rewrite.original));
+    EXPECT_TRUE(drive.Platform().Replace(*rewrite.work, *rewrite.original).ok());
     EXPECT_EQ(drive.Read("f.que"), "new");
     EXPECT_FALSE(drive.Exists("~f.que"));
     struct stat st {};
@@ -132,7 +132,7 @@ class ChangeBeforeReplace : public kov::PlatformWrapper {
 public:
     ChangeBeforeReplace(kov::Platform& target, std::function<void()> change)
         : PlatformWrapper(target), change_(std::move(change)) {}
-    bool Replace(kov::File& workCopy, kov::File& original) override {
+    kov::IoStatus Replace(kov::File& workCopy, kov::File& original) override {
         change_();
         return PlatformWrapper::Replace(workCopy, original);
     }
@@ -181,7 +181,8 @@ TEST(PosixPlatform, WithoutLeasesAFileWrittenDuringItsRewriteIsLeftAsTheWriterLe
         kov::KeyRotation keys;
         keys.SetKeys(drive.Settings().cardFieldKeys);
 
-        EXPECT_EQ(kov::ProtectQueueFile(platform, keys, "c:\\bdrive\\QU1.QUE"), kov::kFileChangedMeanwhile);
+        EXPECT_EQ(kov::ProtectQueueFile(platform, keys, "c:\\bdrive\\QU1.QUE").ending,
+                  kov::ProcessResult::Ending::ChangedMeanwhile);
         ASSERT_FALSE(written.empty()) << "the rewrite never came to its replace";
         EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU1.QUE"), written));
         EXPECT_FALSE(drive.Exists("bdrive/~QU1.QUE"));
@@ -191,7 +192,7 @@ TEST(PosixPlatform, WithoutLeasesAFileWrittenDuringItsRewriteIsLeftAsTheWriterLe
 TEST(PosixPlatform, WhatTheProgramCreatesIsPrivate) {
     TempDrive drive;
     ::umask(0);
-    auto file = drive.Platform().CreateWrite("c:\\new.que");
+    auto file = drive.Platform().CreateWrite("c:\\new.que").file;
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(drive.Platform().CreateFolder("c:\\PCITEMP"));
     ::umask(022);

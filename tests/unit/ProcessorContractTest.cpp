@@ -26,9 +26,7 @@ struct Processor {
     const char* name;
     std::string relative;  // the file, relative to the drive root
     std::string content;   // a file the processor changes
-    std::function<int(kov::Platform&, kov::KeyRotation&, const std::string&)> run;
-    int cannotOpen;      // the result when the file cannot be opened
-    int cannotCopy;      // the result when the work copy cannot be made
+    std::function<kov::ProcessResult(kov::Platform&, kov::KeyRotation&, const std::string&)> run;
     std::size_t halfWay;  // a byte of the rewritten file half way through it
 };
 
@@ -44,19 +42,19 @@ const std::vector<Processor>& Processors() {
          [](kov::Platform& platform, kov::KeyRotation& keys, const std::string& path) {
              return kov::ProtectQueueFile(platform, keys, path);
          },
-         1, 2, 128000},
+         128000},
         {"deposit", "pos/deposits/C091030.001",
          "H1\r\nH2\r\n" + Repeated("D 4111111111111111 " + std::string(40, '9') + "\r\n", 3000) + "T\r\n",
          [](kov::Platform& platform, kov::KeyRotation&, const std::string& path) {
              return kov::RipDepositBatch(platform, path, [](const kov::FileError&) {});
          },
-         1, 1, 5},
+         5},
         {"list", "PCITEMP/Deposit.lst",
          Repeated("0001" + std::string(49, ' ') + "4111111111111111" + std::string(20, ' ') + "\r\n", 3000),
          [](kov::Platform& platform, kov::KeyRotation&, const std::string& path) {
              return kov::ProtectListFile(platform, path);
          },
-         1, 2, 130000},
+         130000},
     };
     return processors;
 }
@@ -72,7 +70,9 @@ std::string DrivePath(const std::string& relative) {
 struct Machine {
     Machine() { keys.SetKeys(drive.Settings().cardFieldKeys); }
 
-    int Run(const Processor& processor) { return processor.run(platform, keys, DrivePath(processor.relative)); }
+    kov::ProcessResult Run(const Processor& processor) {
+        return processor.run(platform, keys, DrivePath(processor.relative));
+    }
     static std::string WorkCopyName(const Processor& processor) {
         return "~" + processor.relative.substr(processor.relative.rfind('/') + 1);
     }
@@ -89,7 +89,7 @@ struct Machine {
 std::string Processed(const Processor& processor) {
     Machine clean;
     clean.drive.Write(processor.relative, processor.content);
-    EXPECT_EQ(clean.Run(processor), 0);
+    EXPECT_TRUE(clean.Run(processor).Done());
     return clean.drive.Read(processor.relative);
 }
 
@@ -100,18 +100,28 @@ TEST(ProcessorContract, AFileThatCannotBeProcessedIsLeftWhole) {
         Outcome outcome;
         std::function<void(Machine&, const Processor&)> arrange;
         bool halfMadeCopyGoes = false;
+        const char* reason = "";  // why the processor says it could not open or copy
     };
     std::unique_ptr<kovtest::FileLock> lock;
     const Fault faults[] = {
         {"missing", Outcome::CannotOpen,
-         [](Machine& m, const Processor& p) { std::filesystem::remove(m.drive.Host(p.relative)); }},
+         [](Machine& m, const Processor& p) { std::filesystem::remove(m.drive.Host(p.relative)); }, false,
+         "not found"},
         {"held by another program", Outcome::CannotOpen,
-         [&](Machine& m, const Processor& p) { lock = std::make_unique<kovtest::FileLock>(m.drive.Host(p.relative)); }},
+         [&](Machine& m, const Processor& p) { lock = std::make_unique<kovtest::FileLock>(m.drive.Host(p.relative)); },
+         false, "held by another program"},
         {"work copy held by another program", Outcome::CannotCopy,
          [&](Machine& m, const Processor& p) {
              m.drive.Write(m.WorkCopy(p), "held");
              lock = std::make_unique<kovtest::FileLock>(m.drive.Host(m.WorkCopy(p)));
-         }},
+         },
+         false, "held by another program"},
+        {"a read-only file in the work copy's place", Outcome::CannotCopy,
+         [](Machine& m, const Processor& p) {
+             m.drive.Write(m.WorkCopy(p), "left behind");
+             m.drive.SetReadOnly(m.WorkCopy(p), true);
+         },
+         false, "read-only"},
         {"read-only", Outcome::Throws, [](Machine& m, const Processor& p) { m.drive.SetReadOnly(p.relative, true); }},
         {"disk full half way", Outcome::Throws,
          [](Machine& m, const Processor& p) { m.platform.FailWritesAfter(Machine::WorkCopyName(p), p.halfWay); },
@@ -127,8 +137,14 @@ TEST(ProcessorContract, AFileThatCannotBeProcessedIsLeftWhole) {
             machine.drive.Write(processor.relative, processor.content);
             fault.arrange(machine, processor);
             switch (fault.outcome) {
-            case Outcome::CannotOpen: EXPECT_EQ(machine.Run(processor), processor.cannotOpen); break;
-            case Outcome::CannotCopy: EXPECT_EQ(machine.Run(processor), processor.cannotCopy); break;
+            case Outcome::CannotOpen:
+            case Outcome::CannotCopy: {
+                const kov::ProcessResult result = machine.Run(processor);
+                EXPECT_EQ(result.ending, fault.outcome == Outcome::CannotOpen ? kov::ProcessResult::Ending::NotOpened
+                                                                              : kov::ProcessResult::Ending::NoWorkCopy);
+                EXPECT_EQ(result.why.Text(), fault.reason);
+                break;
+            }
             case Outcome::Throws: EXPECT_THROW(machine.Run(processor), kov::FileError); break;
             }
             lock.reset();
@@ -153,7 +169,7 @@ TEST(ProcessorContract, TheWorkCopyIsSyncedBeforeItReplacesTheFile) {
         SCOPED_TRACE(processor.name);
         Machine machine;
         machine.drive.Write(processor.relative, processor.content);
-        ASSERT_EQ(machine.Run(processor), 0);
+        ASSERT_TRUE(machine.Run(processor).Done());
         const std::string workCopy = kov::WorkCopy::PathFor(DrivePath(processor.relative));
         const auto& events = machine.platform.Events();
         long lastSync = -1;
@@ -180,7 +196,7 @@ TEST(ProcessorContract, ACrashAtAnyMomentLeavesTheOriginalOrTheWholeNewFile) {
         ASSERT_NE(processed, processor.content);
         Machine counting;
         counting.drive.Write(processor.relative, processor.content);
-        ASSERT_EQ(counting.Run(processor), 0);
+        ASSERT_TRUE(counting.Run(processor).Done());
         const std::size_t moments = counting.platform.Events().size();
         ASSERT_GE(moments, 3u);
         for (std::size_t crashAt = 0; crashAt <= moments; ++crashAt) {
@@ -208,7 +224,7 @@ TEST(ProcessorContract, AFileProcessedBeforeACrashStaysProcessed) {
         const std::string processed = Processed(processor);
         Machine machine;
         machine.drive.Write(processor.relative, processor.content);
-        ASSERT_EQ(machine.Run(processor), 0);
+        ASSERT_TRUE(machine.Run(processor).Done());
         machine.platform.CrashAfter(machine.platform.Events().size());
         machine.platform.DropUnsyncedData([&](const std::string& path) { return machine.drive.HostOf(path); });
         EXPECT_TRUE(kovtest::SameBytes(machine.drive.Read(processor.relative), processed));

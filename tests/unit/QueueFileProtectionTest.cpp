@@ -30,7 +30,7 @@ protected:
         return ProtectAgain(name);
     }
     int ProtectAgain(const std::string& name = "QU00000001.QUE") {
-        return kov::ProtectQueueFile(drive.Platform(), keys, "c:\\bdrive\\" + name);
+        return kov::ResultNumber(kov::ProtectQueueFile(drive.Platform(), keys, "c:\\bdrive\\" + name));
     }
     std::string Result(const std::string& name = "QU00000001.QUE") { return drive.Read("bdrive/" + name); }
     static char KeyLetter(const std::string& file, std::size_t record) { return file[record * 128 + 121]; }

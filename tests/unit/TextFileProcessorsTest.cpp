@@ -11,14 +11,14 @@ class TextFileProcessorsTest : public ::testing::Test {
 protected:
     std::string Rip(const std::string& content) {
         drive.Write("pos/deposits/C091030.001", content);
-        EXPECT_EQ(kov::RipDepositBatch(drive.Platform(), "c:\\pos\\deposits\\C091030.001",
-                                       [](const kov::FileError& error) { ADD_FAILURE() << error.what(); }),
-                  0);
+        EXPECT_TRUE(kov::RipDepositBatch(drive.Platform(), "c:\\pos\\deposits\\C091030.001",
+                                         [](const kov::FileError& error) { ADD_FAILURE() << error.what(); })
+                        .Done());
         return drive.Read("pos/deposits/C091030.001");
     }
     std::string Mask(const std::string& content) {
         drive.Write("PCITEMP/Deposit.lst", content);
-        EXPECT_EQ(kov::ProtectListFile(drive.Platform(), "c:\\PCITEMP\\Deposit.lst"), 0);
+        EXPECT_TRUE(kov::ProtectListFile(drive.Platform(), "c:\\PCITEMP\\Deposit.lst").Done());
         return drive.Read("PCITEMP/Deposit.lst");
     }
 
@@ -66,9 +66,9 @@ TEST_F(TextFileProcessorsTest, RipHoldsOnlyOneLineHoweverLongTheFile) {
     drive.Write("pos/deposits/C091030.002", manyLines + "T\r\n");
     manyLines = {};
     const kovtest::AllocationPeak peak;
-    EXPECT_EQ(kov::RipDepositBatch(drive.Platform(), "c:\\pos\\deposits\\C091030.002",
-                                   [](const kov::FileError& error) { ADD_FAILURE() << error.what(); }),
-              0);
+    EXPECT_TRUE(kov::RipDepositBatch(drive.Platform(), "c:\\pos\\deposits\\C091030.002",
+                                     [](const kov::FileError& error) { ADD_FAILURE() << error.what(); })
+                    .Done());
     // A line, the line kept, and a line gathered across the reader's fills
     // with room to grow; the file is forty lines.
     EXPECT_LT(peak.Bytes(), 6 * kLine);

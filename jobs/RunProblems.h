@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "jobs/JobContext.h"
+#include "protect/ProcessResult.h"
+
+namespace kov {
+
+// Tells why a processor failed on the file at path (named name): one line
+// in the log, written just before the job's own error line, and an error in
+// the run counters, where naming the file or member for the outcome.
+void ReportProcessFailure(const JobContext& context, const ProcessResult& result, const std::string& name,
+                          const std::string& path, const std::string& where);
+// A link where the job expected a file or a folder, refused and never
+// followed: a skipped item of the run counters.
+void RecordSkippedLink(RunCounters& counters, const std::string& where);
+
+}  // namespace kov

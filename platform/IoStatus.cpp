@@ -1,0 +1,22 @@
+#include "platform/IoStatus.h"
+
+namespace kov {
+
+std::string IoStatus::Text() const {
+    switch (code_) {
+    case Code::Ok: return "ok";
+    case Code::Missing: return "not found";
+    case Code::Held: return "held by another program";
+    case Code::Link: return "a link, not followed";
+    case Code::NotAFile: return "not a plain file";
+    case Code::NoPermission: return "no permission";
+    case Code::ReadOnly: return "read-only";
+    case Code::OpenForWriting: return "open for writing in another program";
+    case Code::Changed: return "changed by another program meanwhile";
+    case Code::NoSpace: return "no space left on the drive";
+    case Code::Other: break;
+    }
+    return systemMessage_.empty() ? "failed" : systemMessage_;
+}
+
+}  // namespace kov

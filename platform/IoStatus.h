@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/File.h"
+
+namespace kov {
+
+// Why the platform could not open, delete or replace a file, as LevelDB's
+// Status says it: a kind the program can act on and report, and for a
+// failure of no known kind the system's own words.
+class IoStatus {
+public:
+    enum class Code {
+        Ok,
+        Missing,
+        Held,            // another program holds the file
+        Link,            // a link where a file is expected, never followed
+        NotAFile,        // a folder, a device or a pipe
+        NoPermission,
+        ReadOnly,
+        OpenForWriting,  // another program has it open for writing
+        Changed,         // another program changed it meanwhile
+        NoSpace,
+        Other,
+    };
+
+    IoStatus() = default;
+    IoStatus(Code code, std::string systemMessage = {}) : code_(code), systemMessage_(std::move(systemMessage)) {}
+
+    bool ok() const { return code_ == Code::Ok; }
+    Code code() const { return code_; }
+    // In words a POS administrator knows ("held by another program"); for
+    // Other the system's message.
+    std::string Text() const;
+
+private:
+    Code code_ = Code::Ok;
+    std::string systemMessage_;
+};
+
+// What an open gives: the file, or why there is none.
+struct Opened {
+    std::unique_ptr<File> file;
+    IoStatus status;
+};
+
+}  // namespace kov
