@@ -34,4 +34,12 @@ bool PasswordMatches(std::string_view typed, const std::string& hash) {
     return match;
 }
 
+bool IsPasswordHash(const std::string& text) {
+    InitSodium();
+    // Only a string that decodes as an argon2id hash is told apart from -1;
+    // the limits asked about do not matter.
+    return crypto_pwhash_argon2id_str_needs_rehash(text.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                   crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+}
+
 }  // namespace kov

@@ -9,5 +9,7 @@ namespace kov {
 // letters folded to lower case, so the check ignores case.
 std::string HashPassword(std::string_view password);
 bool PasswordMatches(std::string_view typed, const std::string& hash);
+// True for a well-formed argon2id hash string, which a password can match.
+bool IsPasswordHash(const std::string& text);
 
 }  // namespace kov

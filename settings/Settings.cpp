@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "settings/PasswordHash.h"
 #include "platform/HostFiles.h"
 #include "platform/HostPlatform.h"
+#include "util/NameCompare.h"
 
 namespace kov {
 namespace {
@@ -13,9 +15,102 @@ namespace {
 constexpr const char* kDrives = "drives";
 constexpr const char* kKeys = "CardFieldKeys";
 constexpr const char* kPasswords = "LogonPasswords";
+constexpr const char* kKeyFix =
+    "put it back from your copy of the keys, or start anew with kov_pci_settings init --force";
 
-[[noreturn]] void Refuse(const std::string& path, const std::string& where, const std::string& why) {
-    throw SettingsError("settings file " + path + ": " + where + " " + why);
+// The problems of one file, each message naming the file.
+class Findings {
+public:
+    Findings(const std::string& path, std::vector<SettingsProblem>& problems) : path_(path), problems_(problems) {}
+    void Add(const std::string& where, const std::string& why, std::string fix) {
+        problems_.push_back({"settings file " + path_ + ": " + where + " " + why, std::move(fix)});
+    }
+
+private:
+    const std::string& path_;
+    std::vector<SettingsProblem>& problems_;
+};
+
+void FindLayoutProblems(const SettingsFile& file, Findings& findings) {
+    for (const int line : file.MalformedLines())
+        findings.Add("line " + std::to_string(line), "is not a [section] or a name=value entry",
+                     "correct the line or remove it");
+    for (const SettingsFile::Repeat& repeat : file.Repeats()) {
+        const std::string where = "[" + repeat.section + "]" + (repeat.entry.empty() ? "" : " entry " + repeat.entry) +
+                                  " at line " + std::to_string(repeat.line);
+        if (repeat.entry.empty())
+            findings.Add(where, "repeats a section; each section may appear only once", "merge the two into one");
+        else
+            findings.Add(where, "repeats an entry; each entry may appear only once in its section",
+                         "keep one of them");
+    }
+}
+
+void FindDriveProblems(const SettingsFile& file, Settings& settings, Findings& findings, const std::string& path) {
+    const auto* drives = file.Section(kDrives);
+    if (drives && HostHasDriveLetters()) {
+        settings.ignored.push_back("settings file " + path + ": [drives] is not used: this machine's drive letters are its own");
+        return;
+    }
+    bool driveCNamed = false;
+    if (drives) {
+        for (const auto& [letter, folder] : *drives) {
+            const std::string where = "[drives] entry " + letter;
+            if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0]))) {
+                findings.Add(where, "must be a single drive letter", "name the drive with one letter, A to Z");
+                continue;
+            }
+            const std::string mapAgain = "kov_pci_settings map-drive " + std::string(1, UpperCase(letter[0])) + " FOLDER";
+            driveCNamed = driveCNamed || UpperCase(letter[0]) == 'C';
+            if (folder.empty() || folder[0] != '/') {
+                findings.Add(where, "must name an absolute folder", "map the drive again with " + mapAgain);
+            } else if (!HostFolderExists(folder)) {
+                findings.Add(where, "names a folder that does not exist",
+                             "create it or mount the POS drive there, or map the drive again with " + mapAgain);
+            } else {
+                settings.drives.Map(letter[0], folder);
+            }
+        }
+    }
+    if (!HostHasDriveLetters() && !driveCNamed)
+        findings.Add("[drives] entry C", "is missing: drive C holds the POS folders",
+                     "map it with kov_pci_settings map-drive C FOLDER");
+}
+
+void FindKeyProblems(const SettingsFile& file, Settings& settings, Findings& findings) {
+    for (int i = 1; i <= 5; ++i) {
+        const std::string where = std::string("[") + kKeys + "] entry " + std::to_string(i);
+        const std::string* key = file.Find(kKeys, std::to_string(i));
+        if (!key)
+            findings.Add(where, "is missing: five keys are needed", kKeyFix);
+        else if (!IsValidCardFieldKey(*key))
+            findings.Add(where, "must be exactly five decimal digits", kKeyFix);
+        else
+            settings.cardFieldKeys[static_cast<std::size_t>(i - 1)] = *key;
+    }
+    const auto* keys = file.Section(kKeys);
+    if (keys && keys->size() != 5)
+        findings.Add(std::string("[") + kKeys + "]", "must hold exactly the entries 1 to 5",
+                     "keep only the entries 1 to 5");
+}
+
+void FindPasswordProblems(const SettingsFile& file, Settings& settings, Findings& findings) {
+    for (int i = 1; i <= 2; ++i) {
+        const std::string where = std::string("[") + kPasswords + "] entry " + std::to_string(i);
+        const std::string setPassword = "kov_pci_settings set-password " + std::to_string(i);
+        const std::string* hash = file.Find(kPasswords, std::to_string(i));
+        if (!hash)
+            findings.Add(where, "is missing: set it with " + setPassword, "");
+        else if (!IsPasswordHash(*hash))
+            findings.Add(where, "is not an argon2id password hash", "set it again with " + setPassword);
+        else
+            settings.logonPasswordHashes[static_cast<std::size_t>(i - 1)] = *hash;
+    }
+}
+
+Settings RefuseAnyProblem(const CheckedSettings& checked) {
+    if (!checked.problems.empty()) throw SettingsError(checked.problems.front().message);
+    return checked.settings;
 }
 
 }  // namespace
@@ -30,66 +125,39 @@ bool IsValidCardFieldKey(const std::string& key) {
 }
 
 void CheckSettingsLayout(const SettingsFile& file, const std::string& path) {
-    if (!file.MalformedLines().empty())
-        Refuse(path, "line " + std::to_string(file.MalformedLines().front()), "is not a [section] or a name=value entry");
-    if (!file.Repeats().empty()) {
-        const SettingsFile::Repeat& repeat = file.Repeats().front();
-        const std::string where = "[" + repeat.section + "]" + (repeat.entry.empty() ? "" : " entry " + repeat.entry) +
-                                  " at line " + std::to_string(repeat.line);
-        Refuse(path, where,
-               repeat.entry.empty() ? "repeats a section; each section may appear only once"
-                                    : "repeats an entry; each entry may appear only once in its section");
-    }
+    CheckedSettings layout;
+    Findings findings(path, layout.problems);
+    FindLayoutProblems(file, findings);
+    RefuseAnyProblem(layout);
 }
 
-Settings ValidateSettings(const SettingsFile& file, const std::string& path) {
-    CheckSettingsLayout(file, path);
-
-    Settings settings;
-    const auto* drives = file.Section(kDrives);
-    if (drives && HostHasDriveLetters()) {
-        settings.ignored.push_back("settings file " + path + ": [drives] is not used: this machine's drive letters are its own");
-    } else if (drives) {
-        for (const auto& [letter, folder] : *drives) {
-            const std::string where = "[drives] entry " + letter;
-            if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])))
-                Refuse(path, where, "must be a single drive letter");
-            if (folder.empty() || folder[0] != '/') Refuse(path, where, "must name an absolute folder");
-            if (!HostFolderExists(folder)) Refuse(path, where, "names a folder that does not exist");
-            settings.drives.Map(letter[0], folder);
-        }
-    }
-    if (!HostHasDriveLetters() && !settings.drives.Drives().count('C'))
-        Refuse(path, "[drives] entry C", "is missing: drive C holds the POS folders");
-
-    const auto* keys = file.Section(kKeys);
-    for (int i = 1; i <= 5; ++i) {
-        const std::string where = std::string("[") + kKeys + "] entry " + std::to_string(i);
-        const std::string* key = file.Find(kKeys, std::to_string(i));
-        if (!key) Refuse(path, where, "is missing: five keys are needed");
-        if (!IsValidCardFieldKey(*key)) Refuse(path, where, "must be exactly five decimal digits");
-        settings.cardFieldKeys[static_cast<std::size_t>(i - 1)] = *key;
-    }
-    if (keys && keys->size() != 5) Refuse(path, std::string("[") + kKeys + "]", "must hold exactly the entries 1 to 5");
-
-    for (int i = 1; i <= 2; ++i) {
-        const std::string where = std::string("[") + kPasswords + "] entry " + std::to_string(i);
-        const std::string* hash = file.Find(kPasswords, std::to_string(i));
-        if (!hash) Refuse(path, where, "is missing: set it with kov_pci_settings set-password " + std::to_string(i));
-        if (hash->rfind("$argon2id$", 0) != 0) Refuse(path, where, "is not an argon2id password hash");
-        settings.logonPasswordHashes[static_cast<std::size_t>(i - 1)] = *hash;
-    }
-    return settings;
+CheckedSettings CheckSettings(const SettingsFile& file, const std::string& path) {
+    CheckedSettings checked;
+    Findings findings(path, checked.problems);
+    FindLayoutProblems(file, findings);
+    FindDriveProblems(file, checked.settings, findings, path);
+    FindKeyProblems(file, checked.settings, findings);
+    FindPasswordProblems(file, checked.settings, findings);
+    return checked;
 }
 
-Settings LoadSettings(const std::string& path) {
+CheckedSettings CheckSettingsFile(const std::string& path) {
     std::string text;
     try {
         text = ReadPrivateFile(path);
     } catch (const std::runtime_error& error) {
-        throw SettingsError(std::string("settings file: ") + error.what());
+        CheckedSettings unread;
+        unread.problems.push_back({std::string("settings file: ") + error.what(),
+                                   HostFileExists(path) ? "" : "create it with kov_pci_settings init"});
+        return unread;
     }
-    return ValidateSettings(SettingsFile::Parse(text), path);
+    return CheckSettings(SettingsFile::Parse(text), path);
 }
+
+Settings ValidateSettings(const SettingsFile& file, const std::string& path) {
+    return RefuseAnyProblem(CheckSettings(file, path));
+}
+
+Settings LoadSettings(const std::string& path) { return RefuseAnyProblem(CheckSettingsFile(path)); }
 
 }  // namespace kov

@@ -28,12 +28,30 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One reason the program refuses a settings file: the message it refuses the
+// file with, and what to do about it (empty when the message says it).
+struct SettingsProblem {
+    std::string message;
+    std::string fix;
+};
+
+// The settings a file holds and every reason the program refuses it, in the
+// order the program meets them; the settings hold only the valid entries.
+struct CheckedSettings {
+    Settings settings;
+    std::vector<SettingsProblem> problems;
+};
+
 // KOV_PCI_SETTINGS, else the system's default place (DefaultSettingsPath).
 std::string SettingsPath();
 
 // Refuses a text that is not plainly one value per entry: a line that is
 // neither a section nor an entry, or a section or entry given twice.
 void CheckSettingsLayout(const SettingsFile& file, const std::string& path);
+CheckedSettings CheckSettings(const SettingsFile& file, const std::string& path);
+// A file that cannot be read as a private file is one problem.
+CheckedSettings CheckSettingsFile(const std::string& path);
+// CheckSettings and CheckSettingsFile, refusing with the first problem.
 Settings ValidateSettings(const SettingsFile& file, const std::string& path);
 Settings LoadSettings(const std::string& path);
 
