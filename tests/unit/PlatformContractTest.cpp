@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "tests/support/Links.h"
+#include "tests/support/PlatformProbes.h"
 #include "tests/support/TempDrive.h"
 #include "util/FileError.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using kovtest::FileLock;
+using kovtest::Rewrite;
+using kovtest::StartRewrite;
 using kovtest::TempDrive;
 
 std::vector<std::string> Names(const std::vector<kov::FindEntry>& entries) {
@@ -108,19 +111,39 @@ TEST(PlatformContract, ReadOnlyFilesAreNeitherDeletedNorRewritten) {
     EXPECT_EQ(drive.Read("ro.txt"), "keep");
 }
 
-// f.que opened for its rewrite and ~f.que written with content and closed,
-// as a file processor leaves them before the replace.
-struct Rewrite {
-    std::unique_ptr<kov::File> original;
-    std::unique_ptr<kov::File> work;
-};
-
-Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
-    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que").file, drive.Platform().CreateWrite("c:\\~f.que").file};
-    rewrite.work->Write(content.data(), content.size());
-    rewrite.work->Sync();
-    rewrite.work->Close();
-    return rewrite;
+// Each refused open and delete says why, in the words the log and the
+// scan's report show.
+TEST(PlatformContract, ARefusedCallSaysWhy) {
+    using kovtest::RefusingCall;
+    struct Case {
+        const char* name;
+        RefusingCall call;
+        const char* path;
+        const char* reason;
+    };
+    TempDrive drive;
+    drive.Write("held.que", "data");
+    drive.Write("read-only.que", "data");
+    drive.SetReadOnly("read-only.que", true);
+    drive.MakeFolder("folder");
+    const FileLock held(drive.Host("held.que"));
+    const Case cases[] = {
+        {"a missing file is not found", RefusingCall::OpenRead, "c:\\nothing.que", "not found"},
+        {"a file in a missing folder is not found", RefusingCall::OpenRead, "c:\\nowhere\\f.que", "not found"},
+        {"a folder is not a plain file", RefusingCall::OpenRead, "c:\\folder", "not a plain file"},
+        {"a file another program holds is held", RefusingCall::OpenRead, "c:\\held.que", "held by another program"},
+        {"a create over a folder meets no plain file", RefusingCall::CreateWrite, "c:\\folder", "not a plain file"},
+        {"a create over a read-only file is refused", RefusingCall::CreateWrite, "c:\\read-only.que", "read-only"},
+        {"a create over a held file is refused", RefusingCall::CreateWrite, "c:\\held.que", "held by another program"},
+        {"a create in a missing folder is not found", RefusingCall::CreateWrite, "c:\\nowhere\\f.que", "not found"},
+        {"an append to a read-only file is refused", RefusingCall::OpenAppend, "c:\\read-only.que", "read-only"},
+        {"an append to a held file is refused", RefusingCall::OpenAppend, "c:\\held.que", "held by another program"},
+        {"a missing file cannot be deleted", RefusingCall::DeleteFile, "c:\\nothing.que", "not found"},
+        {"a read-only file is not deleted", RefusingCall::DeleteFile, "c:\\read-only.que", "read-only"},
+        {"a held file is not deleted", RefusingCall::DeleteFile, "c:\\held.que", "held by another program"},
+        {"a folder is not deleted as a file", RefusingCall::DeleteFile, "c:\\folder", "not a plain file"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kovtest::WhyRefused(drive.Platform(), c.call, c.path), c.reason) << c.name;
 }
 
 TEST(PlatformContract, ReplaceRefusesAReadOnlyTargetOrAnotherFileAtTheWorkCopysName) {
@@ -171,7 +194,7 @@ TEST(PlatformContract, NothingOnTheDriveIsReachedThroughALink) {
         const auto status = platform.Status(path);
         ASSERT_TRUE(status) << path;
         EXPECT_TRUE(status->isLink) << path;
-        EXPECT_EQ(platform.OpenRead(path).file, nullptr) << path;
+        EXPECT_EQ(kovtest::WhyRefused(platform, kovtest::RefusingCall::OpenRead, path), "a link, not followed") << path;
         EXPECT_EQ(platform.OpenAppend(path).file, nullptr) << path;
     }
     EXPECT_EQ(platform.CreateWrite("c:\\folder\\new.que").file, nullptr);

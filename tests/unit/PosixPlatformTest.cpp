@@ -12,11 +12,14 @@
 #include "protect/QueueFileProtection.h"
 #include "tests/support/QueueRecords.h"
 #include "tests/support/SameBytes.h"
+#include "tests/support/PlatformProbes.h"
 #include "tests/support/TempDrive.h"
 #include "util/FileError.h"
 
 namespace {
 
+using kovtest::Rewrite;
+using kovtest::StartRewrite;
 using kovtest::TempDrive;
 
 TEST(PosixPlatform, LooksUpEveryComponentIgnoringCase) {
@@ -36,20 +39,6 @@ TEST(PosixPlatform, ExactNameWinsOverOtherCase) {
     drive.Write("pos/log.txt", "lower");
     EXPECT_EQ(drive.Platform().HostPath("c:\\pos\\log.txt"), drive.Host("pos/log.txt"));
     EXPECT_EQ(drive.Platform().HostPath("c:\\pos\\LOG.TXT"), drive.Host("pos/Log.txt"));
-}
-
-// The file as read and its work copy, written and closed, ready to replace it.
-struct Rewrite {
-    std::unique_ptr<kov::File> original;
-    std::unique_ptr<kov::File> work;
-};
-
-Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
-    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que").file, drive.Platform().CreateWrite("c:\\~f.que").file};
-    rewrite.work->Write(content.data(), content.size());
-    rewrite.work->Sync();
-    rewrite.work->Close();
-    return rewrite;
 }
 
 // A folder read once to find a name in another case is remembered: the

@@ -7,6 +7,7 @@
 #include "platform/win32/Utf16.h"
 #include "platform/win32/WindowsApi.h"
 #include "tests/support/FileAccess.h"
+#include "tests/support/PlatformProbes.h"
 #include "tests/support/TempDrive.h"
 #include "util/FileError.h"
 
@@ -15,6 +16,8 @@
 
 namespace {
 
+using kovtest::Rewrite;
+using kovtest::StartRewrite;
 using kovtest::TempDrive;
 
 TEST(Win32Platform, MapsDrivePathsAndRefusesWaysOut) {
@@ -25,66 +28,6 @@ TEST(Win32Platform, MapsDrivePathsAndRefusesWaysOut) {
     EXPECT_EQ(platform.HostPath("d:\\bdrive"), "");
     EXPECT_EQ(platform.HostPath("c:\\bdrive\\..\\..\\windows"), "");
     EXPECT_EQ(kov::Win32Platform().HostPath("c:\\pos\\KOV_PCI.LOG"), "C:\\pos\\KOV_PCI.LOG");
-}
-
-// Each refused open and delete says why, in the words the log and the
-// scan's report show; links have theirs where the system makes them.
-TEST(Win32Platform, ARefusedCallSaysWhy) {
-    enum class Call { OpenRead, CreateWrite, OpenAppend, DeleteFile };
-    struct Case {
-        const char* name;
-        Call call;
-        const char* path;
-        const char* reason;
-    };
-    TempDrive drive;
-    drive.Write("held.que", "data");
-    drive.Write("read-only.que", "data");
-    drive.SetReadOnly("read-only.que", true);
-    drive.MakeFolder("folder");
-    const FileLock held(drive.Host("held.que"));
-    auto& platform = drive.Platform();
-    const auto whyRefused = [&](Call call, const std::string& path) {
-        switch (call) {
-        case Call::OpenRead: return platform.OpenRead(path).status.Text();
-        case Call::CreateWrite: return platform.CreateWrite(path).status.Text();
-        case Call::OpenAppend: return platform.OpenAppend(path).status.Text();
-        case Call::DeleteFile: return platform.DeleteFile(path).Text();
-        }
-        return std::string();
-    };
-    const Case cases[] = {
-        {"a missing file is not found", Call::OpenRead, "c:\\nothing.que", "not found"},
-        {"a file in a missing folder is not found", Call::OpenRead, "c:\\nowhere\\f.que", "not found"},
-        {"a folder is not a plain file", Call::OpenRead, "c:\\folder", "not a plain file"},
-        {"a file another program holds is held", Call::OpenRead, "c:\\held.que", "held by another program"},
-        {"a create over a folder meets no plain file", Call::CreateWrite, "c:\\folder", "not a plain file"},
-        {"a create over a read-only file is refused", Call::CreateWrite, "c:\\read-only.que", "read-only"},
-        {"a create over a held file is refused", Call::CreateWrite, "c:\\held.que", "held by another program"},
-        {"a create in a missing folder is not found", Call::CreateWrite, "c:\\nowhere\\f.que", "not found"},
-        {"an append to a read-only file is refused", Call::OpenAppend, "c:\\read-only.que", "read-only"},
-        {"an append to a held file is refused", Call::OpenAppend, "c:\\held.que", "held by another program"},
-        {"a missing file cannot be deleted", Call::DeleteFile, "c:\\nothing.que", "not found"},
-        {"a read-only file is not deleted", Call::DeleteFile, "c:\\read-only.que", "read-only"},
-        {"a held file is not deleted", Call::DeleteFile, "c:\\held.que", "held by another program"},
-        {"a folder is not deleted as a file", Call::DeleteFile, "c:\\folder", "not a plain file"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(whyRefused(c.call, c.path), c.reason) << c.name;
-}
-
-struct Rewrite {
-    std::unique_ptr<kov::File> original;
-    std::unique_ptr<kov::File> work;
-};
-
-// f.que opened for its rewrite and ~f.que written with content and closed,
-// as a file processor leaves them before the replace.
-Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
-    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que").file, drive.Platform().CreateWrite("c:\\~f.que").file};
-    rewrite.work->Write(content.data(), content.size());
-    rewrite.work->Sync();
-    rewrite.work->Close();
-    return rewrite;
 }
 
 // The owner, group and access list in the text form of the security

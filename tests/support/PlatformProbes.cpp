@@ -1,0 +1,24 @@
+#include "tests/support/PlatformProbes.h"
+
+namespace kovtest {
+
+Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
+    Rewrite rewrite{drive.Platform().OpenRead("c:\\f.que").file, drive.Platform().CreateWrite("c:\\~f.que").file};
+    rewrite.work->Write(content.data(), content.size());
+    rewrite.work->Sync();
+    rewrite.work->Close();
+    return rewrite;
+}
+
+std::string WhyRefused(kov::Platform& platform, RefusingCall call, const std::string& path) {
+    kov::IoStatus status;
+    switch (call) {
+    case RefusingCall::OpenRead: status = platform.OpenRead(path).status; break;
+    case RefusingCall::CreateWrite: status = platform.CreateWrite(path).status; break;
+    case RefusingCall::OpenAppend: status = platform.OpenAppend(path).status; break;
+    case RefusingCall::DeleteFile: status = platform.DeleteFile(path); break;
+    }
+    return status.ok() ? "" : status.Text();
+}
+
+}  // namespace kovtest
