@@ -28,25 +28,38 @@ int StatusOf(kov::ExitStatus status) { return static_cast<int>(status); }
 
 }  // namespace
 
+std::optional<int> AnswerFromCommandLine(const CCardCleanCommandLineInfo& cmdInfo, kov::Platform& console) {
+    if (const std::string error = cmdInfo.UsageError(); !error.empty()) {
+        console.WriteErrorOutput("kov_pci_util: " + error + "\n" + kUsageText);
+        return StatusOf(kov::ExitStatus::CannotStart);
+    }
+    if (cmdInfo.IsVersion()) {
+        console.WriteOutput("kov_pci_util release " KOV_PCI_UTIL_VERSION ", " + VersionLine() + "\n");
+        return StatusOf(kov::ExitStatus::AllDone);
+    }
+    const bool helpMode = cmdInfo.IsHelp() && !cmdInfo.IsAutoRun() && !cmdInfo.IsVerify() && !cmdInfo.IsGUI();
+    if (helpMode && !ui::CurrentRenderer().CanShowWindows()) {
+        console.WriteOutput(ConsoleHelpText() + "\n" + res::ReleaseLine() + ", " + VersionLine() + "\n");
+        return StatusOf(kov::ExitStatus::AllDone);
+    }
+    return std::nullopt;
+}
+
 int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::Platform& hostPlatform,
                                 const kov::Settings& settings) {
     ParseCommandLine(arguments, m_cmdInfo);
+    if (const std::optional<int> status = AnswerFromCommandLine(m_cmdInfo, hostPlatform)) return *status;
     // A dry run is the automatic run on a platform that writes nothing on
     // the drive, so it cannot drift from what a real run does.
     std::optional<kov::DryRunPlatform> dryRun;
-    if (m_cmdInfo.IsDryRun() && m_cmdInfo.IsAutoRun()) dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog);
+    if (m_cmdInfo.IsDryRun()) dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog);
     kov::Platform& platform = dryRun ? *dryRun : hostPlatform;
     if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return StatusOf(Scan(platform, m_cmdInfo).status);
-    const bool showsWindows = !m_cmdInfo.IsAutoRun() && (m_cmdInfo.IsGUI() || m_cmdInfo.IsHelp());
-    if (showsWindows && !ui::CurrentRenderer().CanShowWindows()) {
-        if (m_cmdInfo.IsGUI()) {
-            platform.WriteErrorOutput(
-                "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
-                "(or set DISPLAY). -AUTORUN needs no display.\n");
-            return StatusOf(kov::ExitStatus::CannotStart);
-        }
-        platform.WriteOutput(std::string(kHelpText) + "\n\n" + kProofSwitchesHelpText + "\n\n" + res::ReleaseLine() +
-                             ", " + VersionLine() + "\n");
+    if (m_cmdInfo.IsGUI() && !m_cmdInfo.IsAutoRun() && !ui::CurrentRenderer().CanShowWindows()) {
+        platform.WriteErrorOutput(
+            "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
+            "(or set DISPLAY). -AUTORUN needs no display.\n");
+        return StatusOf(kov::ExitStatus::CannotStart);
     }
     CCardCleanDlg dialog(platform, settings);
     dialog.m_pCmdInfo = &m_cmdInfo;

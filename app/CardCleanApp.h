@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ class CCardCleanApp {
 public:
     // Returns the process's exit status (kov::ExitStatus). Where no window
     // can be shown, the interactive mode does nothing, and the help text
-    // goes to standard output instead of its dialog. The verification scan
+    // goes to standard output instead of its dialog (AnswerFromCommandLine). The verification scan
     // runs instead of the dialog, or after the automatic run when both are
     // asked for.
     int InitInstance(const std::vector<std::string>& arguments, kov::Platform& platform,
@@ -20,3 +21,9 @@ public:
 
     CCardCleanCommandLineInfo m_cmdInfo;
 };
+
+// Answers what the command line alone settles, before any setting is read
+// and with nothing done on the drive: a usage error (on standard error, with
+// the usage), the version, or the help where no window can show it. Returns
+// the exit status then, and nothing when the run goes on.
+std::optional<int> AnswerFromCommandLine(const CCardCleanCommandLineInfo& cmdInfo, kov::Platform& console);

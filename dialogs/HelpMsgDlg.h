@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ui/Dialog.h"
 
 // Shows the command-line help text.
@@ -14,6 +16,10 @@ public:
 // The command-line help, as the help dialog shows it.
 extern const char* const kHelpText;
 
-// The switches that prove what a run does and leaves, printed after the
-// help text when it goes to standard output.
-extern const char* const kProofSwitchesHelpText;
+// The help printed on standard output where no window can show it: every
+// switch with its long form and every exit status, in lines of at most 79
+// columns.
+std::string ConsoleHelpText();
+
+// The synopsis printed after a usage error.
+extern const char* const kUsageText;

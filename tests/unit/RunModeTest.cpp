@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"GuiBeforeHelp", {"-HELP", "-GUI"}, {IDD_LOGON}},
                       ModeCase{"GuiInLowerCase", {"/gui"}, {IDD_LOGON}},
                       ModeCase{"HelpAlone", {"-h"}, {IDD_HELP_MSG}},
-                      ModeCase{"NoSwitch", {"GUI"}, {}}),
+                      ModeCase{"PlainWordRunsNothing", {"GUI"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class NoDisplayTest : public kovtest::DialogFixture {
@@ -49,9 +49,9 @@ TEST_F(NoDisplayTest, InteractiveModeEndsWithAClearMessageAndStatusTwo) {
 TEST_F(NoDisplayTest, HelpModePrintsTheHelpTextInstead) {
     EXPECT_EQ(Start({"-HELP"}), 0);
     EXPECT_EQ(platform.Output(),
-              std::string(kHelpText) + "\n\n" + kProofSwitchesHelpText + "\n\nKOV_PCI_UTIL release " KOV_PCI_UTIL_VERSION ", " + VersionLine() + "\n");
+              ConsoleHelpText() + "\nKOV_PCI_UTIL release " KOV_PCI_UTIL_VERSION ", " + VersionLine() + "\n");
     EXPECT_EQ(platform.ErrorOutput(), "");
-    EXPECT_EQ(LogLines().size(), 2u);
+    EXPECT_EQ(Log(), "");
 }
 
 TEST_F(NoDisplayTest, AutoRunAndNoSwitchNeedNoDisplay) {
