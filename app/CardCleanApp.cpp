@@ -65,8 +65,10 @@ int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::
     dialog.m_pCmdInfo = &m_cmdInfo;
     dialog.DoModal();
     // The scan proves what the run left; after a run that a file error
-    // ended, that status is the news.
-    if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && dialog.RunOutcome().status == kov::ExitStatus::AllDone)
-        return StatusOf(Scan(platform, m_cmdInfo).status);
-    return StatusOf(dialog.RunOutcome().status);
+    // ended, or that did nothing, that status is the news.
+    const kov::ExitStatus ran = dialog.RunOutcome().status;
+    const bool ranToItsEnd = ran == kov::ExitStatus::AllDone || ran == kov::ExitStatus::SomethingLeftUndone;
+    if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && ranToItsEnd)
+        return StatusOf(kov::MoreUrgent(ran, Scan(platform, m_cmdInfo).status));
+    return StatusOf(ran);
 }

@@ -73,7 +73,8 @@ bool CCardCleanDlg::OnInitDialog() {
         // Nothing is shown in this mode, so no one could see an error box.
         m_pRun = std::make_unique<kov::Run>(RunContext());
         m_outcome = m_pRun->AutoRunUnattended();
-        if (m_outcome.status == kov::ExitStatus::AnotherRunHoldsTheDrive) {
+        if (m_outcome.status == kov::ExitStatus::AnotherRunHoldsTheDrive ||
+            m_outcome.status == kov::ExitStatus::CannotStart) {
             EndDialog(ui::IDCANCEL);
             return true;
         }

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kCopyBufferSize = 65535;
 constexpr int kDefaultCompression = -1;
+// Why ExtractMember failed, as far as it can tell.
+constexpr const char* kNotExtractedReason = "not readable whole (encrypted, damaged, or no space to write it)";
 
 const std::vector<std::string> kQueueMembers{"order1.que", "charge1.que", "charge1u.que"};
 const std::vector<std::string> kListFileMembers{"Deposit.lst", "cqedit.lst", "svcrdit.lst"};
@@ -247,7 +249,7 @@ private:
         }
         for (const std::string& name : MembersOf(pass_, archive)) {
             const std::vector<int> copies = zip_.FindMembers(name);
-            if (!copies.empty() && zip_.ExtractMember(copies.front(), kScratchFolder, kCopyBufferSize))
+            if (!copies.empty() && Extract(archive, copies.front()))
                 extracted[Folded(name)] = static_cast<int>(copies.size());
         }
         zip_.CloseArchive();
@@ -264,12 +266,22 @@ private:
             const std::vector<int> copies = zip_.FindMembers(name);
             const auto held = static_cast<int>(copies.size());
             const int notYetTaken = count - taken;
-            if (held >= notYetTaken &&
-                zip_.ExtractMember(copies[static_cast<std::size_t>(held - notYetTaken)], kScratchFolder, kCopyBufferSize))
+            if (held >= notYetTaken && Extract(archive, copies[static_cast<std::size_t>(held - notYetTaken)]))
                 extracted[name] = count;
         }
         zip_.CloseArchive();
         return extracted;
+    }
+
+    // A member that cannot be extracted keeps whatever card data it holds:
+    // an error of the run.
+    bool Extract(const Candidate& archive, int index) {
+        if (zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize)) return true;
+        const std::string name = zip_.StoredName(index);
+        log_.Append(StringFormat(kMemberNotExtractedLine, kNotExtractedReason, EscapedName(name).c_str(),
+                                 EscapedName(archive.path).c_str()));
+        context_.counters.errors.push_back({MemberPlace(archive, name), kNotExtractedReason});
+        return false;
     }
 
     // Processes the files the extraction wrote, then writes every processed

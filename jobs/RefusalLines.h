@@ -20,6 +20,9 @@ inline constexpr const char* kFileChangedLine =
 inline constexpr const char* kFileNotOpenedLine = "ERROR File Not Opened, %s: %s in %s\r\n";
 inline constexpr const char* kWorkCopyNotMadeLine = "ERROR Work Copy Not Made, %s: %s in %s\r\n";
 inline constexpr const char* kFileNotReadLine = "ERROR File Not Read to Its End, %s: %s in %s\r\n";
+// A member a job takes could not be extracted, so it keeps what it holds.
+// %s: the reason, the member's name, then the archive's full path.
+inline constexpr const char* kMemberNotExtractedLine = "ERROR Member Not Extracted, %s: %s in %s\r\n";
 // The scratch folder exists but belongs to another user. %s: the folder.
 inline constexpr const char* kScratchNotOwnLine = "ERROR Scratch Folder Belongs to Another User: %s\r\n";
 // Another run holds the drive's run lock. %s: the lock file.

@@ -32,18 +32,24 @@ bool ActivityLog::Append(const std::string& text) {
         platform_.WriteErrorOutput(line);
     }
 
-    const auto file = platform_.OpenAppend(path_).file;
-    if (!file) return false;
+    const Opened opened = platform_.OpenAppend(path_);
+    if (!opened.file) {
+        if (lostEntries_++ == 0)
+            platform_.WriteErrorOutput("kov_pci_util: the activity log " + path_ + " cannot be opened (" +
+                                       opened.status.Text() + "); its entries are lost.\n");
+        return false;
+    }
     try {
         // A log that a full disk cut off inside an entry gets that line
         // ended first, in the same single write as the new entry, so the
         // new entry starts a line of its own.
-        const std::string line = LineEndMissingFrom(*file) + entry;
-        file->Write(line.data(), line.size());
-        file->Close();
+        const std::string line = LineEndMissingFrom(*opened.file) + entry;
+        opened.file->Write(line.data(), line.size());
+        opened.file->Close();
     } catch (const FileError& error) {
         platform_.WriteErrorOutput(std::string("kov_pci_util: the activity log could not be written: ") + error.what() +
                                    "\n");
+        ++lostEntries_;
         return false;
     }
     return true;

@@ -21,14 +21,18 @@ public:
     // written, on standard error; a scheduled run, with no terminal, does not.
     void EchoToTerminal(bool echo) { echo_ = echo; }
 
-    // The file is held without sharing only for this one write; a log that
-    // cannot be opened loses the entry silently. False when it was not written.
+    // The file is held without sharing only for this one write. A log that
+    // cannot be opened loses the entry; the first loss is told on standard
+    // error, once. False when it was not written.
     bool Append(const std::string& text);
+    // How many entries were lost so far.
+    int LostEntries() const { return lostEntries_; }
 
 private:
     Platform& platform_;
     std::string path_;
     bool echo_ = false;
+    int lostEntries_ = 0;
 };
 
 }  // namespace kov

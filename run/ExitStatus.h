@@ -15,6 +15,29 @@ enum class ExitStatus {
     ClearNumbersFound = 3,
     // Another run held the drive, and this one did nothing.
     AnotherRunHoldsTheDrive = 4,
+    // The run ended normally but left something undone or unseen: a file or
+    // member it takes was skipped or failed, the activity log could not be
+    // written, the drive holds no POS folder, or the scan found no clear
+    // number but could not read everything.
+    SomethingLeftUndone = 5,
 };
+
+// The status to give when two apply: a file error first, then clear numbers
+// found, then something left undone, then all done. The statuses of a run
+// that did nothing stand above clear numbers, as nothing after them ran.
+inline ExitStatus MoreUrgent(ExitStatus a, ExitStatus b) {
+    const auto rank = [](ExitStatus status) {
+        switch (status) {
+        case ExitStatus::AllDone: return 0;
+        case ExitStatus::SomethingLeftUndone: return 1;
+        case ExitStatus::ClearNumbersFound: return 2;
+        case ExitStatus::CannotStart:
+        case ExitStatus::AnotherRunHoldsTheDrive: return 3;
+        case ExitStatus::FileErrorEndedTheRun: return 4;
+        }
+        return 0;
+    };
+    return rank(a) >= rank(b) ? a : b;
+}
 
 }  // namespace kov

@@ -15,6 +15,8 @@ struct Outcome {
     int files = 0;
     std::vector<RunProblem> errors;
     std::vector<RunProblem> skipped;
+    // Entries the activity log could not take.
+    int lostLogEntries = 0;
 };
 
 }  // namespace kov

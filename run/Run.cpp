@@ -21,6 +21,9 @@ const FolderJob kAutoRunJobs[] = {ProcessBDriveQueJob, ProcessZBackJob,    Proce
 
 constexpr int kPauseAfterTheRunMs = 3000;
 
+// The folder every POS drive holds; the activity log lives there.
+constexpr const char* kPosFolder = "c:\\pos";
+
 template <typename T>
 std::vector<T> Since(const std::vector<T>& items, std::size_t start) {
     return std::vector<T>(items.begin() + static_cast<std::ptrdiff_t>(start), items.end());
@@ -33,11 +36,18 @@ Run::Run(const JobContext& context)
       archivesBefore_(context.counters.archives),
       filesBefore_(context.counters.files),
       errorsBefore_(context.counters.errors.size()),
-      skippedBefore_(context.counters.skipped.size()) {}
+      skippedBefore_(context.counters.skipped.size()),
+      lostLogEntriesBefore_(context.log.LostEntries()) {}
 
 bool Run::TakeLock() {
     if (lock_) return true;
     auto lock = std::make_unique<RunLock>(context_.platform);
+    if (!lock->IsHeld() && lock->Refusal().code() != IoStatus::Code::Held) {
+        context_.platform.WriteErrorOutput(std::string("kov_pci_util: cannot create the run lock ") + kRunLockFile +
+                                           ": " + lock->Refusal().Text() + "; this run does nothing.\n");
+        lockRefusal_ = ExitStatus::CannotStart;
+        return false;
+    }
     if (!lock->IsHeld()) {
         context_.platform.WriteErrorOutput(std::string("kov_pci_util: another run is in progress on this drive (") +
                                            kRunLockFile + " is held); this run does nothing.\n");
@@ -49,7 +59,8 @@ bool Run::TakeLock() {
 }
 
 Outcome Run::AutoRun(RunProgress* progress) {
-    if (!TakeLock()) return Result(ExitStatus::AnotherRunHoldsTheDrive);
+    if (!TakeLock()) return Result(lockRefusal_);
+    CheckPosFolder();
     const LocalTime start = context_.platform.Now();
     if (progress) progress->Started();
     context_.log.Append("[AutoRun Processing Start by user] \r\n");
@@ -79,7 +90,8 @@ Outcome Run::AutoRunUnattended() {
 }
 
 Outcome Run::Jobs(std::initializer_list<FolderJob> jobs) {
-    if (!TakeLock()) return Result(ExitStatus::AnotherRunHoldsTheDrive);
+    if (!TakeLock()) return Result(lockRefusal_);
+    CheckPosFolder();
     for (const FolderJob& job : jobs) job(context_);
     return Result(ExitStatus::AllDone);
 }
@@ -99,7 +111,8 @@ Outcome Run::Scan(ScanScope scope, const std::string& reportPath) {
     VerifyReport report(platform, std::move(machineReport));
     RunVerifyScan(platform, scope, report);
     context_.log.Append(report.LogLine());
-    return Result(report.clearNumbers > 0 ? ExitStatus::ClearNumbersFound : ExitStatus::AllDone);
+    if (report.clearNumbers > 0) return Result(ExitStatus::ClearNumbersFound);
+    return Result(report.unreadable > 0 ? ExitStatus::SomethingLeftUndone : ExitStatus::AllDone);
 }
 
 void Run::EndWithCleanUp() {
@@ -118,8 +131,23 @@ void Run::WriteTotals() {
 
 Outcome Run::Result(ExitStatus status) const {
     const RunCounters& counters = context_.counters;
-    return Outcome{status, counters.archives - archivesBefore_, counters.files - filesBefore_,
-                   Since(counters.errors, errorsBefore_), Since(counters.skipped, skippedBefore_)};
+    Outcome outcome{status,
+                    counters.archives - archivesBefore_,
+                    counters.files - filesBefore_,
+                    Since(counters.errors, errorsBefore_),
+                    Since(counters.skipped, skippedBefore_),
+                    context_.log.LostEntries() - lostLogEntriesBefore_};
+    const bool leftUndone = !outcome.errors.empty() || !outcome.skipped.empty() || outcome.lostLogEntries > 0 ||
+                            posFolderMissing_;
+    if (leftUndone) outcome.status = MoreUrgent(outcome.status, ExitStatus::SomethingLeftUndone);
+    return outcome;
+}
+
+void Run::CheckPosFolder() {
+    if (posFolderMissing_ || FolderExists(context_.platform, kPosFolder)) return;
+    posFolderMissing_ = true;
+    context_.platform.WriteErrorOutput(
+        "kov_pci_util: drive C: holds no POS folder (c:\\pos is missing); is the right folder mapped?\n");
 }
 
 }  // namespace kov

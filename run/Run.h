@@ -29,7 +29,8 @@ public:
 
     // True when this run holds the drive's run lock, taking it now if need
     // be. When another run holds it, says so on standard error and in the
-    // log and returns false: nothing may be done.
+    // log and returns false: nothing may be done. So too when the lock file
+    // cannot be made at all, said on standard error only.
     bool TakeLock();
 
     // The automatic run: the start line, the seven folder jobs in their
@@ -59,15 +60,24 @@ public:
     void WriteTotals();
 
 private:
+    // The outcome of what this run added, with status raised to
+    // SomethingLeftUndone when it ended well but left something undone.
     Outcome Result(ExitStatus status) const;
+    // Says on standard error when the drive holds no POS folder, which
+    // means the drive is most likely not the right folder.
+    void CheckPosFolder();
 
     JobContext context_;
     std::unique_ptr<RunLock> lock_;
+    // Why TakeLock refused, for the status.
+    ExitStatus lockRefusal_ = ExitStatus::AnotherRunHoldsTheDrive;
+    bool posFolderMissing_ = false;
     // The counters when this run began.
     int archivesBefore_;
     int filesBefore_;
     std::size_t errorsBefore_;
     std::size_t skippedBefore_;
+    int lostLogEntriesBefore_;
 };
 
 }  // namespace kov

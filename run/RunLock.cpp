@@ -5,7 +5,10 @@
 
 namespace kov {
 
-RunLock::RunLock(Platform& platform) : file_(platform.OpenAppend(kRunLockFile).file) {
+RunLock::RunLock(Platform& platform) {
+    Opened opened = platform.OpenAppend(kRunLockFile);
+    file_ = std::move(opened.file);
+    refusal_ = opened.status;
     if (!file_) return;
     RemovePlainFolderWorkCopies(platform);
     RemoveArchiveWorkFiles(platform);

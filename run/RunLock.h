@@ -20,9 +20,13 @@ public:
 
     // False when another run holds the lock, or the lock file cannot be made.
     bool IsHeld() const { return file_ != nullptr; }
+    // Why the lock is not held: Held when another run has it; any other
+    // reason means the lock file cannot be made here at all.
+    const IoStatus& Refusal() const { return refusal_; }
 
 private:
     std::unique_ptr<File> file_;
+    IoStatus refusal_;
 };
 
 }  // namespace kov

@@ -287,7 +287,7 @@ TEST_F(AutoRunTest, AQueueFileHeldByAnotherProgramIsReportedAndLeftAsItWas) {
     {
         kovtest::FileLock held(drive.Host("bdrive/QU00000001.QUE"));
         const auto run = AutoRun();
-        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        ASSERT_EQ(run.exitStatus, 5) << run.err;
     }
     EXPECT_TRUE(drive.Read("bdrive/QU00000001.QUE") == queue);
     Expectation expect;
@@ -325,7 +325,7 @@ TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
         kovtest::FileLock heldArchive(drive.Host("ddrive/B0010.zip"));
         kovtest::FileLock heldQueue(drive.Host("bdrive/QU00000003.QUE"));
         const auto run = AutoRun();
-        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        ASSERT_EQ(run.exitStatus, 5) << run.err;
     }
     const Lines lines = LogLines();
     const Lines expectedStart = {
@@ -361,7 +361,11 @@ TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
         "Processing Archive c:\\ddrive\\B0004.zip",
         "ERROR Processing Archive c:\\ddrive\\B0004.zip",
         "Processing Archive c:\\ddrive\\B0005.zip",
+        "ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que "
+        "in c:\\ddrive\\B0005.zip",
         "Processing Archive c:\\ddrive\\B0006.zip",
+        "ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que "
+        "in c:\\ddrive\\B0006.zip",
         "Processing File charge1.que",
         "Processing Archive c:\\ddrive\\B0007.zip",
         "Processing File charge1.que",

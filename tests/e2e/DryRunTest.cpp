@@ -65,11 +65,11 @@ TEST_F(DryRunTest, ChangesNothingAndPrintsTheLogLinesOfTheRealRun) {
     const auto before = Listing();
 
     const auto dry = RunWithoutDisplay({"-AUTORUN", "-DRYRUN"});
-    ASSERT_EQ(dry.exitStatus, 0) << dry.err;
+    ASSERT_EQ(dry.exitStatus, 5) << dry.err;
     EXPECT_TRUE(Listing() == before) << "the dry run changed the drive";
     EXPECT_FALSE(drive.Exists("pos/KOV_PCI.LOG"));
 
-    ASSERT_EQ(RunWithoutDisplay({"-AUTORUN"}).exitStatus, 0);
+    ASSERT_EQ(RunWithoutDisplay({"-AUTORUN"}).exitStatus, 5);
     EXPECT_FALSE(Listing() == before);
     const auto printed = Entries(dry.out);
     EXPECT_EQ(printed, Entries(drive.Read("pos/KOV_PCI.LOG")));
@@ -110,7 +110,7 @@ TEST(DryRunInProcess, NoChangeReachesTheDrive) {
     kovtest::ChangeRefusingPlatform refusing(drive.Platform());
     kovtest::FaultyPlatform quiet(refusing);  // keeps the output, counts the pauses
     CCardCleanApp app;
-    EXPECT_EQ(app.InitInstance({"-AUTORUN", "-DRYRUN"}, quiet, drive.Settings()), 0);
+    EXPECT_EQ(app.InitInstance({"-AUTORUN", "-DRYRUN"}, quiet, drive.Settings()), 5);
     ui::SetRenderer(nullptr);
     EXPECT_NE(quiet.Output().find("\nWould change 7 lines in c:\\pos\\deposits\\C091030.001\n"), std::string::npos)
         << quiet.Output();

@@ -37,7 +37,7 @@ TEST_F(ActivityLogTest, ExtendsAnExistingLogWithoutShorteningIt) {
     EXPECT_EQ(Log(), "earlier run\r\n20261215 09:30:05 x\r\n");
 }
 
-TEST_F(ActivityLogTest, LosesTheEntryQuietlyWhenTheLogCannotBeOpened) {
+TEST_F(ActivityLogTest, LosesTheEntryAndSaysSoOnceWhenTheLogCannotBeOpened) {
     drive.Write("pos/KOV_PCI.LOG", "held\r\n");
     {
         kovtest::FileLock lock(drive.Host("pos/KOV_PCI.LOG"));
@@ -47,7 +47,10 @@ TEST_F(ActivityLogTest, LosesTheEntryQuietlyWhenTheLogCannotBeOpened) {
     std::filesystem::remove_all(drive.Host("pos"));
     EXPECT_FALSE(log.Append("lost\r\n"));
     EXPECT_FALSE(drive.Exists("pos"));
-    EXPECT_EQ(platform.ErrorOutput(), "");
+    EXPECT_EQ(log.LostEntries(), 2);
+    EXPECT_EQ(platform.ErrorOutput(),
+              "kov_pci_util: the activity log c:\\pos\\KOV_PCI.LOG cannot be opened (held by another program); its "
+              "entries are lost.\n");
 }
 
 TEST_F(ActivityLogTest, ReportsAFailedWriteOnStandardError) {

@@ -1,4 +1,7 @@
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
@@ -6,6 +9,7 @@
 #include "run/Run.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/ZipTool.h"
 
 namespace {
 
@@ -24,69 +28,129 @@ protected:
     }
 };
 
+// A B archive whose queue member no longer matches its CRC.
+void WriteArchiveWithABadCrc(const kovtest::TempDrive& drive) {
+    const std::string path = drive.Host("ddrive/B0001.zip");
+    kovtest::MakeZip(path, {{"order1.que", kClearQueue, true}});
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes[bytes.find("4111111111111111")] = '5';
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 struct RunCase {
     const char* name;
     // What the drive meets, as the run starts.
     std::function<void(kovtest::TempDrive&, kovtest::FaultyPlatform&)> meanwhile;
+    // A file another program holds for the whole run, if any.
+    const char* heldFile;
     std::function<kov::Outcome(kov::Run&)> run;
     ExitStatus status;
+    int archives;
     int files;
     std::size_t errors;
+    std::size_t skipped;
     bool queueProtected;
     Lines lastLogLines;
+    // What standard error says, in full.
+    std::string errorOutput;
 };
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
 class RunOutcomeTest : public RunTest, public ::testing::WithParamInterface<RunCase> {};
 
+const auto kAutoRun = [](kov::Run& run) { return run.AutoRunUnattended(); };
+const auto kNothingMeanwhile = [](auto&, auto&) {};
+
 const RunCase kRunCases[] = {
-    {"AnAutomaticRunCountsWhatItProcessed",
-     [](auto&, auto&) {},
-     [](kov::Run& run) { return run.AutoRunUnattended(); },
-     ExitStatus::AllDone, 2, 0, true,
+    {"AnAutomaticRunCountsWhatItProcessed", kNothingMeanwhile, nullptr, kAutoRun,
+     ExitStatus::AllDone, 0, 2, 0, 0, true,
      {"[AutoRun Processing End] Processing Time: 0 00:00:00 ",
       "================================================================",
-      "ToTal Archives Processed 0\tTotal Files Processed 2"}},
+      "ToTal Archives Processed 0\tTotal Files Processed 2"},
+     ""},
     // The deposit job's work copy cannot be written: the queue job's file
     // counts, the deposit job's does not, and the run ends with no end line.
     {"AFileErrorEndsTheRunWithoutTheFailedJobsCount",
-     [](auto&, kovtest::FaultyPlatform& platform) { platform.FailWritesAfter("~C0001.001", 0); },
-     [](kov::Run& run) { return run.AutoRunUnattended(); },
-     ExitStatus::FileErrorEndedTheRun, 1, 1, true,
-     {"Processing File C0001.001", "ERROR Disk full while accessing c:\\pos\\deposits\\~C0001.001."}},
+     [](auto&, kovtest::FaultyPlatform& platform) { platform.FailWritesAfter("~C0001.001", 0); }, nullptr, kAutoRun,
+     ExitStatus::FileErrorEndedTheRun, 0, 1, 1, 0, true,
+     {"Processing File C0001.001", "ERROR Disk full while accessing c:\\pos\\deposits\\~C0001.001."},
+     "kov_pci_util: Disk full while accessing c:\\pos\\deposits\\~C0001.001.\n"},
     {"ARunRefusedByAHeldLockDoesNothing",
-     [](kovtest::TempDrive& drive, auto&) { drive.Write("KOV_PCI.LCK", ""); },
-     [](kov::Run& run) { return run.AutoRunUnattended(); },
-     ExitStatus::AnotherRunHoldsTheDrive, 0, 0, false,
-     {"ERROR Another Run Is in Progress, This Run Did Nothing: c:\\KOV_PCI.LCK"}},
-    {"AButtonsJobsCountAndEndWithoutTotals",
-     [](auto&, auto&) {},
+     [](kovtest::TempDrive& drive, auto&) { drive.Write("KOV_PCI.LCK", ""); }, "KOV_PCI.LCK", kAutoRun,
+     ExitStatus::AnotherRunHoldsTheDrive, 0, 0, 0, 0, false,
+     {"ERROR Another Run Is in Progress, This Run Did Nothing: c:\\KOV_PCI.LCK"},
+     "kov_pci_util: another run is in progress on this drive (c:\\KOV_PCI.LCK is held); this run does nothing.\n"},
+    {"ALockThatCannotBeMadeIsNoOtherRunAndNothingStarts",
+     [](kovtest::TempDrive& drive, auto&) { drive.MakeFolder("KOV_PCI.LCK"); }, nullptr, kAutoRun,
+     ExitStatus::CannotStart, 0, 0, 0, 0, false, {},
+     "kov_pci_util: cannot create the run lock c:\\KOV_PCI.LCK: not a plain file; this run does nothing.\n"},
+    {"AButtonsJobsCountAndEndWithoutTotals", kNothingMeanwhile, nullptr,
      [](kov::Run& run) { return run.Jobs({kov::ProcessBDriveQueJob, kov::ProcessZBackJob}); },
-     ExitStatus::AllDone, 1, 0, true,
-     {"ZBack Processing Start: ", "Zback folder does not exist: ", "ZBack Processing Complete: Archives: 0 Files: 0"}},
-    {"AScanThatFindsANumberSaysSo",
-     [](auto&, auto&) {},
+     ExitStatus::AllDone, 0, 1, 0, 0, true,
+     {"ZBack Processing Start: ", "Zback folder does not exist: ", "ZBack Processing Complete: Archives: 0 Files: 0"},
+     ""},
+    {"AScanThatFindsANumberSaysSo", kNothingMeanwhile, nullptr,
      [](kov::Run& run) { return run.Scan(kov::ScanScope::JobPlaces, ""); },
-     ExitStatus::ClearNumbersFound, 0, 0, false,
+     ExitStatus::ClearNumbersFound, 0, 0, 0, 0, false,
      {"Verify Scan Complete: Clear Card Numbers: 3 Files With Finds: 2 Files Scanned: 2 Members Scanned: 0 "
-      "Not Scanned: 0"}},
+      "Not Scanned: 0"},
+     ""},
+    // The runs below end normally but must not say all was done.
+    {"ADriveWithoutAPosFolderIsProbablyTheWrongFolder",
+     [](kovtest::TempDrive& drive, auto&) { std::filesystem::remove_all(drive.Host("pos")); }, nullptr, kAutoRun,
+     ExitStatus::SomethingLeftUndone, 0, 1, 0, 0, true, {},
+     "kov_pci_util: drive C: holds no POS folder (c:\\pos is missing); is the right folder mapped?\n"
+     "kov_pci_util: the activity log c:\\pos\\KOV_PCI.LOG cannot be opened (not found); its entries are lost.\n"},
+    {"ALogThatCannotBeOpenedLosesItsEntries",
+     [](kovtest::TempDrive& drive, auto&) { drive.MakeFolder("pos/KOV_PCI.LOG"); }, nullptr, kAutoRun,
+     ExitStatus::SomethingLeftUndone, 0, 2, 0, 0, true, {},
+     "kov_pci_util: the activity log c:\\pos\\KOV_PCI.LOG cannot be opened (not a plain file); its entries are "
+     "lost.\n"},
+    {"ALinkInAJobFolderIsSkipped",
+     [](kovtest::TempDrive& drive, auto&) {
+         std::filesystem::create_symlink(drive.Host("pos/deposits/C0001.001"), drive.Host("bdrive/QU00000002.QUE"));
+     },
+     nullptr, [](kov::Run& run) { return run.Jobs({kov::ProcessBDriveQueJob}); },
+     ExitStatus::SomethingLeftUndone, 0, 2, 0, 1, true,
+     {"ERROR File Is a Link, Not Followed: QU00000002.QUE in c:\\bdrive\\QU00000002.QUE",
+      "BDrive QUE Processing Complete: Files: 2"},
+     ""},
+    {"AQueueFileHeldByAnotherProgramIsAnError", kNothingMeanwhile, "bdrive/QU00000001.QUE",
+     [](kov::Run& run) { return run.Jobs({kov::ProcessBDriveQueJob}); },
+     ExitStatus::SomethingLeftUndone, 0, 1, 1, 0, false,
+     {"ERROR File Not Opened, held by another program: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
+      "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
+      "BDrive QUE Processing Complete: Files: 1"},
+     ""},
+    {"AMemberThatCannotBeExtractedIsAnError",
+     [](kovtest::TempDrive& drive, auto&) { WriteArchiveWithABadCrc(drive); }, nullptr,
+     [](kov::Run& run) { return run.Jobs({kov::ProcessDDriveJob}); },
+     ExitStatus::SomethingLeftUndone, 1, 0, 1, 0, false,
+     {"ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que in "
+      "c:\\ddrive\\B0001.zip",
+      "DDrive Processing Complete Archives: 1 Files 0 "},
+     ""},
 };
 
 TEST_P(RunOutcomeTest, GivesTheStatusTheCountsAndTheLogOfTheRun) {
     const RunCase& c = GetParam();
-    std::unique_ptr<kovtest::FileLock> otherRun;
+    std::unique_ptr<kovtest::FileLock> otherProgram;
     c.meanwhile(drive, platform);
-    if (drive.Exists("KOV_PCI.LCK")) otherRun = std::make_unique<kovtest::FileLock>(drive.Host("KOV_PCI.LCK"));
+    if (c.heldFile) otherProgram = std::make_unique<kovtest::FileLock>(drive.Host(c.heldFile));
 
     kov::Run run(context);
     const kov::Outcome outcome = c.run(run);
 
     EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.archives, c.archives);
     EXPECT_EQ(outcome.files, c.files);
-    EXPECT_EQ(outcome.archives, 0);
     EXPECT_EQ(outcome.errors.size(), c.errors);
+    EXPECT_EQ(outcome.skipped.size(), c.skipped);
     EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE") != kClearQueue, c.queueProtected);
+    EXPECT_EQ(platform.ErrorOutput(), c.errorOutput);
+    if (c.lastLogLines.empty()) return;
     const Lines log = LogLines();
     ASSERT_GE(log.size(), c.lastLogLines.size());
     EXPECT_EQ(Lines(log.end() - static_cast<std::ptrdiff_t>(c.lastLogLines.size()), log.end()), c.lastLogLines);
