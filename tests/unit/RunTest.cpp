@@ -1,7 +1,7 @@
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
@@ -9,7 +9,6 @@
 #include "run/Run.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/QueueRecords.h"
-#include "tests/support/ZipTool.h"
 
 namespace {
 
@@ -28,14 +27,46 @@ protected:
     }
 };
 
-// A B archive whose queue member no longer matches its CRC.
+// Appends a little-endian number of the given width.
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A B archive whose one stored queue member does not match the CRC its
+// headers give (0), written byte by byte: Python's zipfile, the test suite's
+// archive maker, cannot be started under Wine.
 void WriteArchiveWithABadCrc(const kovtest::TempDrive& drive) {
-    const std::string path = drive.Host("ddrive/B0001.zip");
-    kovtest::MakeZip(path, {{"order1.que", kClearQueue, true}});
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bytes[bytes.find("4111111111111111")] = '5';
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string name = "order1.que";
+    const auto size = static_cast<std::uint32_t>(kClearQueue.size());
+    const auto header = [&](std::uint32_t signature, bool central) {
+        std::string h;
+        PutLe(h, signature, 4);
+        if (central) PutLe(h, 20, 2);  // made by
+        for (const std::uint32_t field : {20u, 0u, 0u, 0u, 0x21u}) PutLe(h, field, 2);  // version .. date
+        PutLe(h, 0, 4);  // the CRC, wrong on purpose
+        PutLe(h, size, 4);
+        PutLe(h, size, 4);
+        PutLe(h, static_cast<std::uint32_t>(name.size()), 2);
+        PutLe(h, 0, 2);  // extra field
+        if (central) {
+            for (int field = 0; field < 3; ++field) PutLe(h, 0, 2);  // comment, disk, internal attributes
+            PutLe(h, 0, 4);  // external attributes
+            PutLe(h, 0, 4);  // offset of the local header
+        }
+        return h + name;
+    };
+    std::string zip = header(0x04034b50, false) + kClearQueue;
+    const auto directoryAt = static_cast<std::uint32_t>(zip.size());
+    const std::string directory = header(0x02014b50, true);
+    zip += directory;
+    PutLe(zip, 0x06054b50, 4);
+    for (int field = 0; field < 2; ++field) PutLe(zip, 0, 2);  // disk numbers
+    for (int field = 0; field < 2; ++field) PutLe(zip, 1, 2);  // entries
+    PutLe(zip, static_cast<std::uint32_t>(directory.size()), 4);
+    PutLe(zip, directoryAt, 4);
+    PutLe(zip, 0, 2);  // comment
+    std::filesystem::create_directories(drive.Host("ddrive"));
+    std::ofstream(drive.Host("ddrive/B0001.zip"), std::ios::binary) << zip;
 }
 
 struct RunCase {
