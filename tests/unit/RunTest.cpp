@@ -8,6 +8,7 @@
 #include "platform/DryRunPlatform.h"
 #include "run/Run.h"
 #include "tests/support/JobFixture.h"
+#include "tests/support/Links.h"
 #include "tests/support/QueueRecords.h"
 
 namespace {
@@ -71,8 +72,9 @@ void WriteArchiveWithABadCrc(const kovtest::TempDrive& drive) {
 
 struct RunCase {
     const char* name;
-    // What the drive meets, as the run starts.
-    std::function<void(kovtest::TempDrive&, kovtest::FaultyPlatform&)> meanwhile;
+    // What the drive meets, as the run starts; false where this system
+    // cannot make it (a link under Wine).
+    std::function<bool(kovtest::TempDrive&, kovtest::FaultyPlatform&)> meanwhile;
     // A file another program holds for the whole run, if any.
     const char* heldFile;
     std::function<kov::Outcome(kov::Run&)> run;
@@ -92,7 +94,7 @@ void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 class RunOutcomeTest : public RunTest, public ::testing::WithParamInterface<RunCase> {};
 
 const auto kAutoRun = [](kov::Run& run) { return run.AutoRunUnattended(); };
-const auto kNothingMeanwhile = [](auto&, auto&) {};
+const auto kNothingMeanwhile = [](auto&, auto&) { return true; };
 
 const RunCase kRunCases[] = {
     {"AnAutomaticRunCountsWhatItProcessed", kNothingMeanwhile, nullptr, kAutoRun,
@@ -104,17 +106,26 @@ const RunCase kRunCases[] = {
     // The deposit job's work copy cannot be written: the queue job's file
     // counts, the deposit job's does not, and the run ends with no end line.
     {"AFileErrorEndsTheRunWithoutTheFailedJobsCount",
-     [](auto&, kovtest::FaultyPlatform& platform) { platform.FailWritesAfter("~C0001.001", 0); }, nullptr, kAutoRun,
+     [](auto&, kovtest::FaultyPlatform& platform) {
+         platform.FailWritesAfter("~C0001.001", 0);
+         return true;
+     }, nullptr, kAutoRun,
      ExitStatus::FileErrorEndedTheRun, 0, 1, 1, 0, true,
      {"Processing File C0001.001", "ERROR Disk full while accessing c:\\pos\\deposits\\~C0001.001."},
      "kov_pci_util: Disk full while accessing c:\\pos\\deposits\\~C0001.001.\n"},
     {"ARunRefusedByAHeldLockDoesNothing",
-     [](kovtest::TempDrive& drive, auto&) { drive.Write("KOV_PCI.LCK", ""); }, "KOV_PCI.LCK", kAutoRun,
+     [](kovtest::TempDrive& drive, auto&) {
+         drive.Write("KOV_PCI.LCK", "");
+         return true;
+     }, "KOV_PCI.LCK", kAutoRun,
      ExitStatus::AnotherRunHoldsTheDrive, 0, 0, 0, 0, false,
      {"ERROR Another Run Is in Progress, This Run Did Nothing: c:\\KOV_PCI.LCK"},
      "kov_pci_util: another run is in progress on this drive (c:\\KOV_PCI.LCK is held); this run does nothing.\n"},
     {"ALockThatCannotBeMadeIsNoOtherRunAndNothingStarts",
-     [](kovtest::TempDrive& drive, auto&) { drive.MakeFolder("KOV_PCI.LCK"); }, nullptr, kAutoRun,
+     [](kovtest::TempDrive& drive, auto&) {
+         drive.MakeFolder("KOV_PCI.LCK");
+         return true;
+     }, nullptr, kAutoRun,
      ExitStatus::CannotStart, 0, 0, 0, 0, false, {},
      "kov_pci_util: cannot create the run lock c:\\KOV_PCI.LCK: not a plain file; this run does nothing.\n"},
     {"AButtonsJobsCountAndEndWithoutTotals", kNothingMeanwhile, nullptr,
@@ -130,18 +141,24 @@ const RunCase kRunCases[] = {
      ""},
     // The runs below end normally but must not say all was done.
     {"ADriveWithoutAPosFolderIsProbablyTheWrongFolder",
-     [](kovtest::TempDrive& drive, auto&) { std::filesystem::remove_all(drive.Host("pos")); }, nullptr, kAutoRun,
+     [](kovtest::TempDrive& drive, auto&) {
+         std::filesystem::remove_all(drive.Host("pos"));
+         return true;
+     }, nullptr, kAutoRun,
      ExitStatus::SomethingLeftUndone, 0, 1, 0, 0, true, {},
      "kov_pci_util: drive C: holds no POS folder (c:\\pos is missing); is the right folder mapped?\n"
      "kov_pci_util: the activity log c:\\pos\\KOV_PCI.LOG cannot be opened (not found); its entries are lost.\n"},
     {"ALogThatCannotBeOpenedLosesItsEntries",
-     [](kovtest::TempDrive& drive, auto&) { drive.MakeFolder("pos/KOV_PCI.LOG"); }, nullptr, kAutoRun,
+     [](kovtest::TempDrive& drive, auto&) {
+         drive.MakeFolder("pos/KOV_PCI.LOG");
+         return true;
+     }, nullptr, kAutoRun,
      ExitStatus::SomethingLeftUndone, 0, 2, 0, 0, true, {},
      "kov_pci_util: the activity log c:\\pos\\KOV_PCI.LOG cannot be opened (not a plain file); its entries are "
      "lost.\n"},
     {"ALinkInAJobFolderIsSkipped",
      [](kovtest::TempDrive& drive, auto&) {
-         std::filesystem::create_symlink(drive.Host("pos/deposits/C0001.001"), drive.Host("bdrive/QU00000002.QUE"));
+         return kovtest::MakeFileLink(drive.Host("bdrive/QU00000002.QUE"), drive.Host("pos/deposits/C0001.001"));
      },
      nullptr, [](kov::Run& run) { return run.Jobs({kov::ProcessBDriveQueJob}); },
      ExitStatus::SomethingLeftUndone, 0, 2, 0, 1, true,
@@ -156,7 +173,10 @@ const RunCase kRunCases[] = {
       "BDrive QUE Processing Complete: Files: 1"},
      ""},
     {"AMemberThatCannotBeExtractedIsAnError",
-     [](kovtest::TempDrive& drive, auto&) { WriteArchiveWithABadCrc(drive); }, nullptr,
+     [](kovtest::TempDrive& drive, auto&) {
+         WriteArchiveWithABadCrc(drive);
+         return true;
+     }, nullptr,
      [](kov::Run& run) { return run.Jobs({kov::ProcessDDriveJob}); },
      ExitStatus::SomethingLeftUndone, 1, 0, 1, 0, false,
      {"ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que in "
@@ -168,11 +188,12 @@ const RunCase kRunCases[] = {
 TEST_P(RunOutcomeTest, GivesTheStatusTheCountsAndTheLogOfTheRun) {
     const RunCase& c = GetParam();
     std::unique_ptr<kovtest::FileLock> otherProgram;
-    c.meanwhile(drive, platform);
+    if (!c.meanwhile(drive, platform)) GTEST_SKIP() << "this system cannot make what the case needs";
     if (c.heldFile) otherProgram = std::make_unique<kovtest::FileLock>(drive.Host(c.heldFile));
 
     kov::Run run(context);
     const kov::Outcome outcome = c.run(run);
+    otherProgram.reset();  // on Windows nobody else may read a held file
 
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.archives, c.archives);
