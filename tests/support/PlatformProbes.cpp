@@ -1,5 +1,7 @@
 #include "tests/support/PlatformProbes.h"
 
+#include <gtest/gtest.h>
+
 namespace kovtest {
 
 Rewrite StartRewrite(TempDrive& drive, const std::string& content) {
@@ -19,6 +21,10 @@ std::string WhyRefused(kov::Platform& platform, RefusingCall call, const std::st
     case RefusingCall::DeleteFile: status = platform.DeleteFile(path); break;
     }
     return status.ok() ? "" : status.Text();
+}
+
+void ExpectRefusals(kov::Platform& platform, const std::vector<RefusalCase>& cases) {
+    for (const RefusalCase& c : cases) EXPECT_EQ(WhyRefused(platform, c.call, c.path), c.reason) << c.name;
 }
 
 }  // namespace kovtest

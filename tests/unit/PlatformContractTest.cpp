@@ -115,19 +115,13 @@ TEST(PlatformContract, ReadOnlyFilesAreNeitherDeletedNorRewritten) {
 // scan's report show.
 TEST(PlatformContract, ARefusedCallSaysWhy) {
     using kovtest::RefusingCall;
-    struct Case {
-        const char* name;
-        RefusingCall call;
-        const char* path;
-        const char* reason;
-    };
     TempDrive drive;
     drive.Write("held.que", "data");
     drive.Write("read-only.que", "data");
     drive.SetReadOnly("read-only.que", true);
     drive.MakeFolder("folder");
     const FileLock held(drive.Host("held.que"));
-    const Case cases[] = {
+    kovtest::ExpectRefusals(drive.Platform(), {
         {"a missing file is not found", RefusingCall::OpenRead, "c:\\nothing.que", "not found"},
         {"a file in a missing folder is not found", RefusingCall::OpenRead, "c:\\nowhere\\f.que", "not found"},
         {"a folder is not a plain file", RefusingCall::OpenRead, "c:\\folder", "not a plain file"},
@@ -142,8 +136,7 @@ TEST(PlatformContract, ARefusedCallSaysWhy) {
         {"a read-only file is not deleted", RefusingCall::DeleteFile, "c:\\read-only.que", "read-only"},
         {"a held file is not deleted", RefusingCall::DeleteFile, "c:\\held.que", "held by another program"},
         {"a folder is not deleted as a file", RefusingCall::DeleteFile, "c:\\folder", "not a plain file"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(kovtest::WhyRefused(drive.Platform(), c.call, c.path), c.reason) << c.name;
+    });
 }
 
 TEST(PlatformContract, ReplaceRefusesAReadOnlyTargetOrAnotherFileAtTheWorkCopysName) {

@@ -34,12 +34,6 @@ private:
 
 TEST(PosixPlatformReasons, ARefusedCallSaysWhy) {
     using kovtest::RefusingCall;
-    struct Case {
-        const char* name;
-        RefusingCall call;
-        const char* path;
-        const char* reason;
-    };
     TempDrive drive;
     drive.Write("file.que", "data");
     drive.Write("written.que", "data");
@@ -47,14 +41,13 @@ TEST(PosixPlatformReasons, ARefusedCallSaysWhy) {
     fs::create_hard_link(drive.Host("file.que"), drive.Host("second-name.log"));
     const OpenForWriting written(drive.Host("written.que"));
 
-    const Case cases[] = {
+    kovtest::ExpectRefusals(drive.Platform(), {
         {"a pipe is not a plain file", RefusingCall::OpenRead, "c:\\pipe.que", "not a plain file"},
         {"a file another program writes is open for writing", RefusingCall::OpenRead, "c:\\written.que",
          "open for writing in another program"},
         {"an append to a file of two names is refused", RefusingCall::OpenAppend, "c:\\second-name.log",
          "a link, not followed"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(kovtest::WhyRefused(drive.Platform(), c.call, c.path), c.reason) << c.name;
+    });
 }
 
 TEST(PosixPlatformReasons, AReplaceOfAFileChangedMeanwhileSaysSo) {
