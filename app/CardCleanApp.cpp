@@ -48,27 +48,40 @@ std::optional<int> AnswerFromCommandLine(const CCardCleanCommandLineInfo& cmdInf
 int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::Platform& hostPlatform,
                                 const kov::Settings& settings) {
     ParseCommandLine(arguments, m_cmdInfo);
-    if (const std::optional<int> status = AnswerFromCommandLine(m_cmdInfo, hostPlatform)) return *status;
+    m_outcome = {};
+    if (const std::optional<int> status = AnswerFromCommandLine(m_cmdInfo, hostPlatform)) {
+        m_outcome.status = static_cast<kov::ExitStatus>(*status);
+        return *status;
+    }
+    const kov::LocalTime started = hostPlatform.Now();
+    m_outcome = Session(hostPlatform, settings);
+    m_outcome.started = started;
+    m_outcome.ended = hostPlatform.Now();
+    return StatusOf(m_outcome.status);
+}
+
+kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Settings& settings) {
     // A dry run is the automatic run on a platform that writes nothing on
     // the drive, so it cannot drift from what a real run does.
     std::optional<kov::DryRunPlatform> dryRun;
     if (m_cmdInfo.IsDryRun()) dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog);
     kov::Platform& platform = dryRun ? *dryRun : hostPlatform;
-    if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return StatusOf(Scan(platform, m_cmdInfo).status);
+    if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return Scan(platform, m_cmdInfo);
     if (m_cmdInfo.IsGUI() && !m_cmdInfo.IsAutoRun() && !ui::CurrentRenderer().CanShowWindows()) {
         platform.WriteErrorOutput(
             "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
             "(or set DISPLAY). -AUTORUN needs no display.\n");
-        return StatusOf(kov::ExitStatus::CannotStart);
+        return {kov::ExitStatus::CannotStart};
     }
     CCardCleanDlg dialog(platform, settings);
     dialog.m_pCmdInfo = &m_cmdInfo;
     dialog.DoModal();
     // The scan proves what the run left; after a run that a file error
     // ended, or that did nothing, that status is the news.
-    const kov::ExitStatus ran = dialog.RunOutcome().status;
-    const bool ranToItsEnd = ran == kov::ExitStatus::AllDone || ran == kov::ExitStatus::SomethingLeftUndone;
+    const kov::Outcome& ran = dialog.RunOutcome();
+    const bool ranToItsEnd =
+        ran.status == kov::ExitStatus::AllDone || ran.status == kov::ExitStatus::SomethingLeftUndone;
     if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && ranToItsEnd)
-        return StatusOf(kov::MoreUrgent(ran, Scan(platform, m_cmdInfo).status));
-    return StatusOf(ran);
+        return kov::FollowedByScan(ran, Scan(platform, m_cmdInfo));
+    return ran;
 }

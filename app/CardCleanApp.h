@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLineInfo.h"
+#include "run/Outcome.h"
 #include "settings/Settings.h"
 #include "platform/Platform.h"
 
@@ -20,6 +21,13 @@ public:
                      const kov::Settings& settings);
 
     CCardCleanCommandLineInfo m_cmdInfo;
+    // What InitInstance did, for the reports made after it: its status, and
+    // the counts, problems and times of the run or scan, if one ran.
+    kov::Outcome m_outcome;
+
+private:
+    // The run, scan or dialog session the command line asks for.
+    kov::Outcome Session(kov::Platform& hostPlatform, const kov::Settings& settings);
 };
 
 // Answers what the command line alone settles, before any setting is read

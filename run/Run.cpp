@@ -111,8 +111,12 @@ Outcome Run::Scan(ScanScope scope, const std::string& reportPath) {
     VerifyReport report(platform, std::move(machineReport));
     RunVerifyScan(platform, scope, report);
     context_.log.Append(report.LogLine());
-    if (report.clearNumbers > 0) return Result(ExitStatus::ClearNumbersFound);
-    return Result(report.unreadable > 0 ? ExitStatus::SomethingLeftUndone : ExitStatus::AllDone);
+    Outcome outcome = Result(report.clearNumbers > 0  ? ExitStatus::ClearNumbersFound
+                             : report.unreadable > 0 ? ExitStatus::SomethingLeftUndone
+                                                     : ExitStatus::AllDone);
+    outcome.scan = ScanTotals{report.clearNumbers, report.itemsWithFinds, report.filesScanned, report.membersScanned,
+                              report.unreadable};
+    return outcome;
 }
 
 void Run::EndWithCleanUp() {
