@@ -33,18 +33,33 @@ void PutLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// A B archive whose one stored queue member does not match the CRC its
-// headers give (0), written byte by byte: Python's zipfile, the test suite's
-// archive maker, cannot be started under Wine.
-void WriteArchiveWithABadCrc(const kovtest::TempDrive& drive) {
+// The CRC-32 of ZIP headers.
+std::uint32_t Crc32(const std::string& data) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : data) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// What is wrong with an archive's one stored queue member.
+enum class Member { Whole, BadCrc, Encrypted };
+
+// A B archive with one stored queue member, whole, with a CRC (0) that does
+// not match its data, or marked encrypted in its headers. Written byte by
+// byte: Python's zipfile, the test suite's archive maker, cannot be started
+// under Wine.
+void WriteArchiveWithOneMember(const kovtest::TempDrive& drive, Member how) {
     const std::string name = "order1.que";
     const auto size = static_cast<std::uint32_t>(kClearQueue.size());
     const auto header = [&](std::uint32_t signature, bool central) {
         std::string h;
         PutLe(h, signature, 4);
         if (central) PutLe(h, 20, 2);  // made by
-        for (const std::uint32_t field : {20u, 0u, 0u, 0u, 0x21u}) PutLe(h, field, 2);  // version .. date
-        PutLe(h, 0, 4);  // the CRC, wrong on purpose
+        const std::uint32_t flags = how == Member::Encrypted ? 1u : 0u;
+        for (const std::uint32_t field : {20u, flags, 0u, 0u, 0x21u}) PutLe(h, field, 2);  // version .. date
+        PutLe(h, how == Member::BadCrc ? 0 : Crc32(kClearQueue), 4);
         PutLe(h, size, 4);
         PutLe(h, size, 4);
         PutLe(h, static_cast<std::uint32_t>(name.size()), 2);
@@ -172,9 +187,32 @@ const RunCase kRunCases[] = {
       "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
       "BDrive QUE Processing Complete: Files: 1"},
      ""},
-    {"AMemberThatCannotBeExtractedIsAnError",
-     [](kovtest::TempDrive& drive, auto&) {
-         WriteArchiveWithABadCrc(drive);
+    {"AMemberWithABadCrcIsAnError",
+     [](kovtest::TempDrive& drive, [[maybe_unused]] kovtest::FaultyPlatform& platform) {
+         WriteArchiveWithOneMember(drive, Member::BadCrc);
+         return true;
+     }, nullptr,
+     [](kov::Run& run) { return run.Jobs({kov::ProcessDDriveJob}); },
+     ExitStatus::SomethingLeftUndone, 1, 0, 1, 0, false,
+     {"ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que in "
+      "c:\\ddrive\\B0001.zip",
+      "DDrive Processing Complete Archives: 1 Files 0 "},
+     ""},
+    {"AnEncryptedMemberIsAnError",
+     [](kovtest::TempDrive& drive, [[maybe_unused]] kovtest::FaultyPlatform& platform) {
+         WriteArchiveWithOneMember(drive, Member::Encrypted);
+         return true;
+     }, nullptr,
+     [](kov::Run& run) { return run.Jobs({kov::ProcessDDriveJob}); },
+     ExitStatus::SomethingLeftUndone, 1, 0, 1, 0, false,
+     {"ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que in "
+      "c:\\ddrive\\B0001.zip",
+      "DDrive Processing Complete Archives: 1 Files 0 "},
+     ""},
+    {"AMemberLargerThanTheFreeSpaceIsAnError",
+     [](kovtest::TempDrive& drive, [[maybe_unused]] kovtest::FaultyPlatform& platform) {
+         WriteArchiveWithOneMember(drive, Member::Whole);
+         platform.FailWritesAfter("PCITEMP\\order1.que", 100);
          return true;
      }, nullptr,
      [](kov::Run& run) { return run.Jobs({kov::ProcessDDriveJob}); },
