@@ -38,11 +38,14 @@ std::optional<int> AnswerFromCommandLine(const CCardCleanCommandLineInfo& cmdInf
         return StatusOf(kov::ExitStatus::AllDone);
     }
     const bool helpMode = cmdInfo.IsHelp() && !cmdInfo.IsAutoRun() && !cmdInfo.IsVerify() && !cmdInfo.IsGUI();
-    if (helpMode && !ui::CurrentRenderer().CanShowWindows()) {
+    if (!helpMode) return std::nullopt;
+    if (ui::CurrentRenderer().CanShowWindows()) {
+        CHelpMsgDlg help;
+        help.DoModal();
+    } else {
         console.WriteOutput(ConsoleHelpText() + "\n" + res::ReleaseLine() + ", " + VersionLine() + "\n");
-        return StatusOf(kov::ExitStatus::AllDone);
     }
-    return std::nullopt;
+    return StatusOf(kov::ExitStatus::AllDone);
 }
 
 int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::Platform& hostPlatform,

@@ -82,7 +82,6 @@ bool CCardCleanDlg::OnInitDialog() {
     } else if (m_pCmdInfo && m_pCmdInfo->IsGUI()) {
         CheckLogon();
     } else {
-        if (m_pCmdInfo && m_pCmdInfo->IsHelp()) OnHelpButton();
         OnCancel();
     }
     return true;

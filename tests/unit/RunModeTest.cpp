@@ -9,16 +9,23 @@ namespace {
 using res::IDD_HELP_MSG;
 using res::IDD_LOGON;
 
+// The program as its start runs it, on the fixture's drive.
+class ProgramStartTest : public kovtest::DialogFixture {
+protected:
+    int Start(const std::vector<std::string>& args) { return app.InitInstance(args, platform, drive.Settings()); }
+    CCardCleanApp app;
+};
+
 struct ModeCase {
     const char* name;
     std::vector<std::string> args;
     std::vector<int> modals;  // no script answers: the logon is cancelled
 };
 
-class RunModeTest : public kovtest::DialogFixture, public ::testing::WithParamInterface<ModeCase> {};
+class RunModeTest : public ProgramStartTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(RunModeTest, ShowsTheDialogsOfTheWinningMode) {
-    Run(GetParam().args);
+    Start(GetParam().args);
     EXPECT_EQ(renderer.ModalsRun(), GetParam().modals);
 }
 
@@ -32,11 +39,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"PlainWordRunsNothing", {"GUI"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class NoDisplayTest : public kovtest::DialogFixture {
+// The help is the program's answer to the command line alone: its window
+// comes before any setting or the main dialog, and nothing is logged.
+TEST_F(ProgramStartTest, HelpWithADisplayShowsItsWindowAndNothingElse) {
+    for (const char* help : {"-HELP", "-H", "/?", "--help"}) {
+        EXPECT_EQ(Start({help}), 0) << help;
+        EXPECT_EQ(app.m_outcome.status, kov::ExitStatus::AllDone) << help;
+    }
+    EXPECT_EQ(renderer.ModalsRun(), std::vector<int>(4, IDD_HELP_MSG));
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(platform.Output(), "");
+    EXPECT_EQ(platform.ErrorOutput(), "");
+}
+
+class NoDisplayTest : public ProgramStartTest {
 protected:
     NoDisplayTest() { renderer.SetCanShowWindows(false); }
-    int Start(const std::vector<std::string>& args) { return app.InitInstance(args, platform, drive.Settings()); }
-    CCardCleanApp app;
 };
 
 TEST_F(NoDisplayTest, InteractiveModeEndsWithAClearMessageAndStatusTwo) {
