@@ -85,6 +85,6 @@ kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Sett
     const bool ranToItsEnd =
         ran.status == kov::ExitStatus::AllDone || ran.status == kov::ExitStatus::SomethingLeftUndone;
     if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && ranToItsEnd)
-        return kov::FollowedByScan(ran, Scan(platform, m_cmdInfo));
+        return kov::FollowedBy(ran, Scan(platform, m_cmdInfo));
     return ran;
 }

@@ -1,8 +1,12 @@
+#include <functional>
+#include <memory>
+
 #include "res/BuildStamp.h"
 #include "app/CardCleanApp.h"
 #include "dialogs/HelpMsgDlg.h"
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/QueueRecords.h"
 
 namespace {
 
@@ -77,5 +81,79 @@ TEST_F(NoDisplayTest, AutoRunAndNoSwitchNeedNoDisplay) {
     EXPECT_EQ(platform.ErrorOutput(), "");
     EXPECT_EQ(platform.Output(), "");
 }
+
+// An interactive session: the logon, then the buttons the operator presses
+// before Cancel ends the dialog.
+struct SessionCase {
+    const char* name;
+    // What the drive holds and the platform does.
+    std::function<void(kovtest::TempDrive&, kovtest::FaultyPlatform&)> drive;
+    // A file another program holds for the whole session, if any.
+    const char* heldFile;
+    const char* password;  // null: the operator cancels the logon
+    std::vector<int> buttons;
+    kov::ExitStatus status;
+    int files;
+    std::size_t errors;
+};
+
+void PrintTo(const SessionCase& c, std::ostream* out) { *out << c.name; }
+
+const auto kEmptyDrive = [](kovtest::TempDrive&, kovtest::FaultyPlatform&) {};
+const auto kOneQueueFile = [](kovtest::TempDrive& drive, kovtest::FaultyPlatform&) {
+    drive.Write("bdrive/QU00000001.QUE", kovtest::CardRecord("4111111111111111"));
+};
+
+class SessionStatusTest : public ProgramStartTest, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(SessionStatusTest, TheExitStatusIsTheMostUrgentOfTheSessionsRuns) {
+    const SessionCase& c = GetParam();
+    c.drive(drive, platform);
+    std::unique_ptr<kovtest::FileLock> otherProgram;
+    if (c.heldFile) otherProgram = std::make_unique<kovtest::FileLock>(drive.Host(c.heldFile));
+    renderer.QueueModal(IDD_LOGON, [&c](ui::Dialog& logon) {
+        if (c.password) logon.Item(res::IDC_LOGON_PASSWORD).SetWindowText(c.password);
+        logon.OnCommand(c.password ? ui::IDOK : ui::IDCANCEL);
+    });
+    renderer.QueueModal(res::IDD_CARDCLEAN_DIALOG, [&c](ui::Dialog& main) {
+        for (const int button : c.buttons) main.OnCommand(button);
+        main.OnCommand(ui::IDCANCEL);
+    });
+
+    EXPECT_EQ(Start({"-GUI"}), static_cast<int>(c.status));
+    otherProgram.reset();
+
+    EXPECT_EQ(app.m_outcome.status, c.status);
+    EXPECT_EQ(app.m_outcome.files, c.files);
+    EXPECT_EQ(app.m_outcome.errors.size(), c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, SessionStatusTest,
+    ::testing::Values(
+        SessionCase{"AWrongPasswordCannotStart", kEmptyDrive, nullptr, "Secret2", {}, kov::ExitStatus::CannotStart,
+                    0, 0},
+        // Leaving at the logon is leaving the dialog without a run.
+        SessionCase{"ACancelledLogonRanNothingAndIsAllDone", kEmptyDrive, nullptr, nullptr, {},
+                    kov::ExitStatus::AllDone, 0, 0},
+        SessionCase{"ASessionWithoutARunIsAllDone", kEmptyDrive, nullptr, "Secret1", {}, kov::ExitStatus::AllDone, 0,
+                    0},
+        SessionCase{"TheCountsOfTheRunsAddUp", kOneQueueFile, nullptr, "Secret1",
+                    {res::IDC_PROCESS_QUES, res::IDC_AUTO_RUN}, kov::ExitStatus::AllDone, 2, 0},
+        SessionCase{"AFileErrorInAnyRunIsOne",
+                    [](kovtest::TempDrive& drive, kovtest::FaultyPlatform& platform) {
+                        drive.Write("bdrive/QU00000001.QUE", kovtest::CardRecord("4111111111111111"));
+                        drive.MakeFolder("pos/deposits");
+                        platform.FailReplaces();
+                    },
+                    nullptr, "Secret1", {res::IDC_PROCESS_BATCHES, res::IDC_AUTO_RUN, res::IDC_PROCESS_BATCHES},
+                    kov::ExitStatus::FileErrorEndedTheRun, 0, 1},
+        SessionCase{"AFileLeftUndoneIsRemembered", kOneQueueFile, "bdrive/QU00000001.QUE", "Secret1",
+                    {res::IDC_PROCESS_QUES, res::IDC_PROCESS_ZBACK}, kov::ExitStatus::SomethingLeftUndone, 1, 1},
+        SessionCase{"ADriveHeldByAnotherRunIsFour",
+                    [](kovtest::TempDrive& drive, kovtest::FaultyPlatform&) { drive.Write("KOV_PCI.LCK", ""); },
+                    "KOV_PCI.LCK", "Secret1", {res::IDC_AUTO_RUN},
+                    kov::ExitStatus::AnotherRunHoldsTheDrive, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
