@@ -38,11 +38,14 @@ std::optional<int> AnswerFromCommandLine(const CCardCleanCommandLineInfo& cmdInf
         return StatusOf(kov::ExitStatus::AllDone);
     }
     const bool helpMode = cmdInfo.IsHelp() && !cmdInfo.IsAutoRun() && !cmdInfo.IsVerify() && !cmdInfo.IsGUI();
-    if (helpMode && !ui::CurrentRenderer().CanShowWindows()) {
+    if (!helpMode) return std::nullopt;
+    if (ui::CurrentRenderer().CanShowWindows()) {
+        CHelpMsgDlg help;
+        help.DoModal();
+    } else {
         console.WriteOutput(ConsoleHelpText() + "\n" + res::ReleaseLine() + ", " + VersionLine() + "\n");
-        return StatusOf(kov::ExitStatus::AllDone);
     }
-    return std::nullopt;
+    return StatusOf(kov::ExitStatus::AllDone);
 }
 
 int CCardCleanApp::InitInstance(const std::vector<std::string>& arguments, kov::Platform& hostPlatform,
@@ -82,6 +85,6 @@ kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Sett
     const bool ranToItsEnd =
         ran.status == kov::ExitStatus::AllDone || ran.status == kov::ExitStatus::SomethingLeftUndone;
     if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && ranToItsEnd)
-        return kov::FollowedByScan(ran, Scan(platform, m_cmdInfo));
+        return kov::FollowedBy(ran, Scan(platform, m_cmdInfo));
     return ran;
 }

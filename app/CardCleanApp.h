@@ -13,10 +13,10 @@
 class CCardCleanApp {
 public:
     // Returns the process's exit status (kov::ExitStatus). Where no window
-    // can be shown, the interactive mode does nothing, and the help text
-    // goes to standard output instead of its dialog (AnswerFromCommandLine). The verification scan
-    // runs instead of the dialog, or after the automatic run when both are
-    // asked for.
+    // can be shown, the interactive mode does nothing. The help is answered
+    // before the dialog, which never sees it (AnswerFromCommandLine). The
+    // verification scan runs instead of the dialog, or after the automatic
+    // run when both are asked for.
     int InitInstance(const std::vector<std::string>& arguments, kov::Platform& platform,
                      const kov::Settings& settings);
 
@@ -32,6 +32,7 @@ private:
 
 // Answers what the command line alone settles, before any setting is read
 // and with nothing done on the drive: a usage error (on standard error, with
-// the usage), the version, or the help where no window can show it. Returns
-// the exit status then, and nothing when the run goes on.
+// the usage), the version, or the help (in its window where one can be
+// shown, else on standard output). Returns the exit status then, and
+// nothing when the run goes on.
 std::optional<int> AnswerFromCommandLine(const CCardCleanCommandLineInfo& cmdInfo, kov::Platform& console);

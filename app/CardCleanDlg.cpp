@@ -1,7 +1,9 @@
 #include "app/CardCleanDlg.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "app/RunStatusLine.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/HelpMsgDlg.h"
 #include "dialogs/LogonDlg.h"
@@ -68,6 +70,7 @@ bool CCardCleanDlg::OnInitDialog() {
 
     m_pProgressDlg.reset();
     m_bProgressWndCreated = false;
+    m_outcome = {};
 
     if (m_pCmdInfo && m_pCmdInfo->IsAutoRun()) {
         // Nothing is shown in this mode, so no one could see an error box.
@@ -82,7 +85,6 @@ bool CCardCleanDlg::OnInitDialog() {
     } else if (m_pCmdInfo && m_pCmdInfo->IsGUI()) {
         CheckLogon();
     } else {
-        if (m_pCmdInfo && m_pCmdInfo->IsHelp()) OnHelpButton();
         OnCancel();
     }
     return true;
@@ -116,6 +118,8 @@ void CCardCleanDlg::CheckLogon() {
         kov::WipeSecret(logon.m_strPassword);
         if (accepted) return;
         MessageBox("Invalid Password", ui::MB_OK);
+        // Told apart from an operator who chose not to log on.
+        m_outcome.status = kov::ExitStatus::CannotStart;
     }
     OnCancel();
 }
@@ -157,6 +161,28 @@ void CCardCleanDlg::Finished() {
 
 void CCardCleanDlg::PauseOver() {
     if (ShowsProgress()) m_pProgressDlg->ShowWindow(false);
+}
+
+// A file error that ends the run closes the progress window before the error
+// box shows it: the clip must not play on for a run that is over, nor the
+// run lock be held while the box waits for the operator. The status field
+// then tells what the run did, and the session's outcome takes it in.
+void CCardCleanDlg::RunFromDialog(int button, const std::function<kov::Outcome(kov::Run&)>& sequence) {
+    kov::Outcome ran;
+    std::optional<kov::FileError> endedBy;
+    {
+        kov::Run run(RunContext());
+        try {
+            ran = sequence(run);
+        } catch (const kov::FileError& error) {
+            endedBy = error;
+            ran = run.EndedBy(error);
+        }
+    }
+    if (endedBy && ShowsProgress()) m_pProgressDlg->ShowWindow(false);
+    m_editStatus.SetWindowText(RunStatusLine(Item(button).GetWindowText(), ran));
+    m_outcome = kov::FollowedBy(m_outcome, ran);
+    if (endedBy) ui::ReportFileError(*endedBy);
 }
 
 void CCardCleanDlg::DestroyProgressWindow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,8 +82,9 @@ public:
     void OnAddAll();
     void OnRemoveAll();
 
-    // What the automatic run of the command line did; the process's exit
-    // status is its status.
+    // What the session did: the command line's automatic run, or the
+    // dialog's runs one after another (a refused logon as CannotStart). The
+    // process's exit status is its status.
     const kov::Outcome& RunOutcome() const { return m_outcome; }
 
     // The lists and fields the search fills.
@@ -134,6 +136,8 @@ private:
     void PauseOver() override;
     bool ShowsProgress() const { return m_pProgressDlg && m_bProgressWndCreated; }
     void DestroyProgressWindow();
+    // A run started by one of the dialog's buttons, named by its text.
+    void RunFromDialog(int button, const std::function<kov::Outcome(kov::Run&)>& sequence);
 
     // The command line's automatic run, which holds the drive from its start
     // to the program's end.

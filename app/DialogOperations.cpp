@@ -10,6 +10,7 @@
 #include "protect/DepositBatchRip.h"
 #include "protect/ListFileProtection.h"
 #include "protect/QueueFileProtection.h"
+#include "res/Resources.h"
 #include "search/DriveList.h"
 #include "search/SelectionLists.h"
 
@@ -63,25 +64,31 @@ int CCardCleanDlg::ProcessZBackJob() { return kov::ProcessZBackJob(RunContext())
 
 int CCardCleanDlg::ProcessDDriveChgJob() { return kov::ProcessDDriveChgJob(RunContext()); }
 
-void CCardCleanDlg::RunAutoSequence() { kov::Run(RunContext()).AutoRun(this); }
-
-// Nothing is made or run while another run holds the drive.
-void CCardCleanDlg::OnAutoRunButton() {
-    kov::Run run(RunContext());
-    if (!run.TakeLock()) return;
-    if (!m_pProgressDlg) m_pProgressDlg = std::make_unique<CProcessingDlg>();
-    run.AutoRun(this);
+void CCardCleanDlg::RunAutoSequence() {
+    RunFromDialog(res::IDC_AUTO_RUN, [this](kov::Run& run) { return run.AutoRun(this); });
 }
 
-void CCardCleanDlg::OnProcessQues() { kov::Run(RunContext()).Jobs({kov::ProcessBDriveQueJob}); }
+void CCardCleanDlg::OnAutoRunButton() {
+    if (!m_pProgressDlg) m_pProgressDlg = std::make_unique<CProcessingDlg>();
+    RunAutoSequence();
+}
 
-void CCardCleanDlg::OnProcessBatches() { kov::Run(RunContext()).Jobs({kov::ProcessDepositsJob}); }
+void CCardCleanDlg::OnProcessQues() {
+    RunFromDialog(res::IDC_PROCESS_QUES, [](kov::Run& run) { return run.Jobs({kov::ProcessBDriveQueJob}); });
+}
+
+void CCardCleanDlg::OnProcessBatches() {
+    RunFromDialog(res::IDC_PROCESS_BATCHES, [](kov::Run& run) { return run.Jobs({kov::ProcessDepositsJob}); });
+}
 
 void CCardCleanDlg::OnProcessDDrive() {
-    kov::Run(RunContext()).Jobs({kov::ProcessDDriveJob, kov::ProcessDDriveChgJob});
+    RunFromDialog(res::IDC_PROCESS_DDRIVE,
+                  [](kov::Run& run) { return run.Jobs({kov::ProcessDDriveJob, kov::ProcessDDriveChgJob}); });
 }
 
-void CCardCleanDlg::OnProcessZBack() { kov::Run(RunContext()).Jobs({kov::ProcessZBackJob}); }
+void CCardCleanDlg::OnProcessZBack() {
+    RunFromDialog(res::IDC_PROCESS_ZBACK, [](kov::Run& run) { return run.Jobs({kov::ProcessZBackJob}); });
+}
 
 void CCardCleanDlg::FillDriveList() { kov::FillDriveList(m_platform, *this); }
 

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     const auto renderer = ui::MakeHostRenderer();
     ui::SetRenderer(renderer.get());
 
-    // Usage errors, the version and the console help need no settings, so
+    // Usage errors, the version and the help need no settings, so
     // they are answered before any are read.
     CCardCleanCommandLineInfo cmdInfo;
     ParseCommandLine(arguments, cmdInfo);

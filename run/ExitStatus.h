@@ -9,7 +9,8 @@ enum class ExitStatus {
     // A file error (a failed read, write or rename) ended the run.
     FileErrorEndedTheRun = 1,
     // Nothing was run: the settings, the command line, no display for the
-    // interactive mode, or a scan's report file that could not be made.
+    // interactive mode, a wrong logon password, or a scan's report file or
+    // the run lock that could not be made.
     CannotStart = 2,
     // The scan found card numbers in the clear.
     ClearNumbersFound = 3,

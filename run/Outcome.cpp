@@ -2,13 +2,15 @@
 
 namespace kov {
 
-Outcome FollowedByScan(Outcome run, const Outcome& scan) {
-    run.status = MoreUrgent(run.status, scan.status);
-    run.errors.insert(run.errors.end(), scan.errors.begin(), scan.errors.end());
-    run.skipped.insert(run.skipped.end(), scan.skipped.begin(), scan.skipped.end());
-    run.lostLogEntries += scan.lostLogEntries;
-    run.scan = scan.scan;
-    return run;
+Outcome FollowedBy(Outcome first, const Outcome& then) {
+    first.status = MoreUrgent(first.status, then.status);
+    first.archives += then.archives;
+    first.files += then.files;
+    first.errors.insert(first.errors.end(), then.errors.begin(), then.errors.end());
+    first.skipped.insert(first.skipped.end(), then.skipped.begin(), then.skipped.end());
+    first.lostLogEntries += then.lostLogEntries;
+    if (then.scan) first.scan = then.scan;
+    return first;
 }
 
 }  // namespace kov

@@ -34,8 +34,9 @@ struct Outcome {
     LocalTime ended;
 };
 
-// A run followed by the scan that checks it: the more urgent status, the
-// run's counts, the problems of both and the scan's totals.
-Outcome FollowedByScan(Outcome run, const Outcome& scan);
+// Two runs of one session as one outcome: the run and the scan that checks
+// it, or the dialog's runs one after another. The more urgent status, the
+// counts summed, the problems of both, and the later scan's totals.
+Outcome FollowedBy(Outcome first, const Outcome& then);
 
 }  // namespace kov

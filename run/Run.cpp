@@ -83,9 +83,7 @@ Outcome Run::AutoRunUnattended() {
         const std::string message = EscapedName(error.what());
         context_.platform.WriteErrorOutput("kov_pci_util: " + message + "\n");
         context_.log.Append("ERROR " + message + "\r\n");
-        Outcome outcome = Result(ExitStatus::FileErrorEndedTheRun);
-        outcome.errors.push_back({error.path(), error.what()});
-        return outcome;
+        return EndedBy(error);
     }
 }
 
@@ -94,6 +92,12 @@ Outcome Run::Jobs(std::initializer_list<FolderJob> jobs) {
     CheckPosFolder();
     for (const FolderJob& job : jobs) job(context_);
     return Result(ExitStatus::AllDone);
+}
+
+Outcome Run::EndedBy(const FileError& error) const {
+    Outcome outcome = Result(ExitStatus::FileErrorEndedTheRun);
+    outcome.errors.push_back({error.path(), error.what()});
+    return outcome;
 }
 
 Outcome Run::Scan(ScanScope scope, const std::string& reportPath) {

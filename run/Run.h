@@ -9,6 +9,7 @@
 #include "run/Outcome.h"
 #include "run/RunLock.h"
 #include "run/RunProgress.h"
+#include "util/FileError.h"
 #include "verify/VerifyScan.h"
 
 namespace kov {
@@ -45,6 +46,9 @@ public:
     Outcome AutoRunUnattended();
     // The jobs of one button, in order; a file error goes up as in AutoRun.
     Outcome Jobs(std::initializer_list<FolderJob> jobs);
+    // The outcome of a run that the file error ended: what it did until
+    // then, and the error.
+    Outcome EndedBy(const FileError& error) const;
 
     // Looks for card numbers left in the clear: a readable report on
     // standard output, JSON Lines in the report file when one is named, a

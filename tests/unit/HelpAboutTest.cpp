@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "res/BuildStamp.h"
+#include "app/CardCleanApp.h"
 #include "dialogs/AboutDlg.h"
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
@@ -29,7 +30,12 @@ const std::string kExpectedHelp =
     "Note only files of known types are processed. A log c:\\pos\\KOV_PCI.LOG of processed files will be created.";
 
 TEST_F(HelpAboutTest, HelpButtonAndHelpModeShowTheSameText) {
-    EXPECT_EQ(HelpShownBy([this] { Run({"-HELP"}); }), kExpectedHelp);
+    EXPECT_EQ(HelpShownBy([this] {
+                  CCardCleanCommandLineInfo helpMode;
+                  ParseCommandLine({"-HELP"}, helpMode);
+                  AnswerFromCommandLine(helpMode, platform);
+              }),
+              kExpectedHelp);
 
     OpenInteractive();
     EXPECT_EQ(HelpShownBy([this] { dialog->OnCommand(res::IDC_HELP_BUTTON); }), kExpectedHelp);

@@ -1,8 +1,11 @@
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "dialogs/ProcessingDlg.h"
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/QueueRecords.h"
 
 namespace {
 
@@ -90,15 +93,88 @@ TEST_F(InteractiveCommandsTest, AFileErrorInAButtonsJobIsShownAndTheOperatorGoes
         EXPECT_EQ(message.text, "Access to c:\\bdrive\\QU00000001.QUE was denied.");
         EXPECT_EQ(message.caption, "KOV_PCI_UTIL");
     }
-    // The interrupted run leaves its window as it was.
-    EXPECT_TRUE(dialog->m_pProgressDlg->IsWindowVisible());
+    // The interrupted run closes its window, without a completion line.
+    EXPECT_FALSE(dialog->m_pProgressDlg->IsWindowVisible());
     EXPECT_EQ(dialog->m_pProgressDlg->m_listProgress.GetCount(), 1);
     EXPECT_TRUE(TotalsLines().empty());
+    EXPECT_EQ(dialog->m_editStatus.GetWindowText(),
+              "AUTO RUN stopped by a file error: files 0, archives 0, errors 1, skipped 0");
 
     std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
     Press(res::IDC_PROCESS_BATCHES);
     EXPECT_EQ(LogLines().back(), "Deposit Batch File Processing Complete: Files: 0");
     EXPECT_EQ(dialog->m_nFilesProcessed, 0);
+}
+
+struct StatusCase {
+    const char* name;
+    // What the drive holds and the platform does.
+    std::function<void(kovtest::TempDrive&, kovtest::FaultyPlatform&)> drive;
+    // A file another program holds during the run, if any.
+    const char* heldFile;
+    int button;
+    std::string statusLine;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+
+const auto kOneQueueFile = [](kovtest::TempDrive& drive, kovtest::FaultyPlatform&) {
+    drive.Write("bdrive/QU00000001.QUE", kovtest::CardRecord("4111111111111111"));
+};
+
+class RunStatusLineTest : public InteractiveCommandsTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(RunStatusLineTest, TheStatusFieldTellsWhatTheRunDid) {
+    const StatusCase& c = GetParam();
+    c.drive(drive, platform);
+    std::unique_ptr<kovtest::FileLock> otherProgram;
+    if (c.heldFile) otherProgram = std::make_unique<kovtest::FileLock>(drive.Host(c.heldFile));
+    Press(c.button);
+    EXPECT_EQ(dialog->m_editStatus.GetWindowText(), c.statusLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunStatusLineTest,
+    ::testing::Values(
+        StatusCase{"AnAutoRunThatDidEverything", kOneQueueFile, nullptr, res::IDC_AUTO_RUN,
+                   "AUTO RUN done: files 1, archives 0, errors 0, skipped 0"},
+        StatusCase{"AJobOnAnEmptyFolder", kOneQueueFile, nullptr, res::IDC_PROCESS_DDRIVE,
+                   "Process DDrive done: files 0, archives 0, errors 0, skipped 0"},
+        StatusCase{"AFileHeldByAnotherProgram", kOneQueueFile, "bdrive/QU00000001.QUE", res::IDC_PROCESS_QUES,
+                   "Process Ques left something undone: files 1, archives 0, errors 1, skipped 0"},
+        StatusCase{"AFileErrorThatEndedTheRun",
+                   [](kovtest::TempDrive& drive, kovtest::FaultyPlatform& platform) {
+                       kOneQueueFile(drive, platform);
+                       platform.FailReplaces();
+                   },
+                   nullptr, res::IDC_PROCESS_QUES,
+                   "Process Ques stopped by a file error: files 0, archives 0, errors 1, skipped 0"},
+        StatusCase{"ADriveHeldByAnotherRun",
+                   [](kovtest::TempDrive& drive, kovtest::FaultyPlatform&) { drive.Write("KOV_PCI.LCK", ""); },
+                   "KOV_PCI.LCK", res::IDC_PROCESS_BATCHES,
+                   "Process Batches did nothing: another run is in progress"},
+        StatusCase{"ARunLockThatCannotBeMade",
+                   [](kovtest::TempDrive& drive, kovtest::FaultyPlatform&) { drive.MakeFolder("KOV_PCI.LCK"); },
+                   nullptr, res::IDC_AUTO_RUN, "AUTO RUN did nothing: the run lock cannot be created"},
+        StatusCase{"AnActivityLogThatCannotBeWritten",
+                   [](kovtest::TempDrive& drive, kovtest::FaultyPlatform&) {
+                       std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
+                       drive.MakeFolder("pos/KOV_PCI.LOG");
+                   },
+                   nullptr, res::IDC_PROCESS_ZBACK,
+                   "Process ZBack left something undone: files 0, archives 0, errors 0, skipped 0, "
+                   "log entries lost 3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The counters carry over for the totals block; the status field tells only
+// what the last run did.
+TEST_F(InteractiveCommandsTest, TheStatusFieldTellsOnlyTheLastRunsOwnCounts) {
+    drive.Write("bdrive/QU00000001.QUE", "");
+    Press(res::IDC_PROCESS_QUES);
+    Press(res::IDC_AUTO_RUN);
+    EXPECT_EQ(dialog->m_nFilesProcessed, 2);
+    EXPECT_EQ(dialog->m_editStatus.GetWindowText(), "AUTO RUN done: files 1, archives 0, errors 0, skipped 0");
+    EXPECT_EQ(dialog->RunOutcome().files, 2);
 }
 
 }  // namespace
