@@ -1,27 +1,12 @@
 #include "verify/VerifyReport.h"
 
+#include "util/JsonString.h"
 #include "util/StringFormat.h"
 
 namespace kov {
 namespace {
 
 constexpr std::size_t kOutputBlock = 1 << 16;
-
-std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (byte < 0x20) {
-            quoted += StringFormat("\\u%04x", byte);
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
 
 std::string Where(const std::string& file, const std::string& member) {
     return member.empty() ? file : file + ", member " + member;
