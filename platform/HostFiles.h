@@ -12,6 +12,13 @@ namespace kov {
 
 // Where the settings file is when the environment names none.
 std::string DefaultSettingsPath();
+// Where the program keeps its run record when the settings name no folder:
+// the folder systemd made for the service ($STATE_DIRECTORY), else
+// /var/lib/kov_pci_util; %ProgramData%\KOV_PCI_UTIL on Windows.
+std::string DefaultStateFolder();
+// Whether the path names its place from the root (/...; C:\... or
+// \\server\... on Windows), not from the working folder.
+bool IsAbsoluteHostPath(const std::string& hostPath);
 
 // The content of a regular file that belongs to root or to the running user
 // and that only its owner may read and write; a link at the path is

@@ -30,6 +30,17 @@ void CheckIsPlainFile(const std::string& hostPath, const struct stat& st) {
 
 std::string DefaultSettingsPath() { return "/etc/kov_pci_util/settings.ini"; }
 
+// systemd may list several state folders, separated by colons; the unit
+// names one.
+std::string DefaultStateFolder() {
+    const char* fromSystemd = std::getenv("STATE_DIRECTORY");
+    if (!fromSystemd || !*fromSystemd) return "/var/lib/kov_pci_util";
+    const std::string folders = fromSystemd;
+    return folders.substr(0, folders.find(':'));
+}
+
+bool IsAbsoluteHostPath(const std::string& hostPath) { return !hostPath.empty() && hostPath[0] == '/'; }
+
 // A link at the path is followed, so the administrator may keep the file
 // elsewhere; what is checked is the file that was opened, so a link can only
 // lead to a private regular file of root or of the running user. The open

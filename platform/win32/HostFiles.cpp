@@ -1,5 +1,6 @@
 #include "platform/HostFiles.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "platform/win32/FileSecurity.h"
@@ -56,13 +57,23 @@ std::string FolderOf(const std::string& path) {
 
 DWORD AttributesOf(const std::string& hostPath) { return ::GetFileAttributesW(Utf16(hostPath).c_str()); }
 
-}  // namespace
-
-std::string DefaultSettingsPath() {
+std::string ProgramDataFolder() {
     wchar_t folder[MAX_PATH];
     const DWORD length = ::GetEnvironmentVariableW(L"ProgramData", folder, MAX_PATH);
     const std::string programData = length > 0 && length < MAX_PATH ? Utf8(folder) : "C:\\ProgramData";
-    return programData + "\\KOV_PCI_UTIL\\settings.ini";
+    return programData + "\\KOV_PCI_UTIL";
+}
+
+}  // namespace
+
+std::string DefaultSettingsPath() { return ProgramDataFolder() + "\\settings.ini"; }
+
+std::string DefaultStateFolder() { return ProgramDataFolder(); }
+
+bool IsAbsoluteHostPath(const std::string& hostPath) {
+    const bool fromDrive = hostPath.size() >= 3 && std::isalpha(static_cast<unsigned char>(hostPath[0])) &&
+                           hostPath[1] == ':' && (hostPath[2] == '\\' || hostPath[2] == '/');
+    return fromDrive || hostPath.rfind("\\\\", 0) == 0;
 }
 
 // A link at the path is followed, so the administrator may keep the file

@@ -1,0 +1,139 @@
+#include "platform/KeptFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/posix/UniqueFd.h"
+
+namespace kov {
+namespace {
+
+std::string KindName(KeptFolder kind) { return kind == KeptFolder::State ? "state folder " : "textfile folder "; }
+
+std::string ParentOf(const std::string& folder) {
+    const auto cut = folder.find_last_of('/', folder.size() > 1 ? folder.size() - 2 : 0);
+    return cut == std::string::npos || cut == 0 ? "/" : folder.substr(0, cut);
+}
+
+std::string MissingFolderProblem(const std::string& folder, KeptFolder kind) {
+    if (kind == KeptFolder::SharedWithReader)
+        return KindName(kind) + folder + " does not exist; create it, or name the folder its reader uses";
+    const std::string parent = ParentOf(folder);
+    struct stat st {};
+    if (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(parent.c_str(), W_OK) == 0) return "";
+    return KindName(kind) + folder + " does not exist and cannot be made in " + parent +
+           "; create it: mkdir -m 700 " + folder;
+}
+
+// The folder opened without following a link at its name, or the problem.
+UniqueFd OpenKeptFolder(const std::string& folder, KeptFolder kind, std::string& problem) {
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.IsOpen()) {
+        const int err = errno;
+        struct stat st {};
+        const bool isLink = ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        if (isLink)
+            problem = KindName(kind) + folder + " is a symbolic link, which is never followed; name the folder itself";
+        else if (err == ENOTDIR)
+            problem = KindName(kind) + folder + " is not a folder; name a folder";
+        else
+            problem = KindName(kind) + folder + ": " + std::strerror(err);
+        return fd;
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) {
+        problem = KindName(kind) + folder + ": " + std::strerror(errno);
+    } else if (kind == KeptFolder::State && st.st_uid != 0 && st.st_uid != ::geteuid()) {
+        problem = KindName(kind) + folder + " belongs to user id " + std::to_string(st.st_uid) +
+                  "; it must belong to root or to the user running kov_pci_util: chown root " + folder;
+    } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        problem = KindName(kind) + folder + " may be written by group or others; chmod go-w " + folder;
+    }
+    if (!problem.empty()) fd.Reset();
+    return fd;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// False with errno set when a write fails.
+bool WriteAll(int fd, const std::string& content) {
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string KeptFolderProblem(const std::string& hostFolder, KeptFolder kind) {
+    if (!Exists(hostFolder)) return MissingFolderProblem(hostFolder, kind);
+    std::string problem;
+    OpenKeptFolder(hostFolder, kind, problem);
+    return problem;
+}
+
+// The temporary name ends in the process id, not in .prom, so that
+// node_exporter skips it; one left by a run that crashed is replaced.
+void ReplaceKeptFile(const std::string& hostFolder, KeptFolder kind, const std::string& name,
+                     const std::string& content) {
+    if (!Exists(hostFolder)) {
+        if (kind != KeptFolder::State) throw std::runtime_error(MissingFolderProblem(hostFolder, kind));
+        if (::mkdir(hostFolder.c_str(), 0700) != 0 && errno != EEXIST)
+            throw std::runtime_error("cannot make the state folder " + hostFolder + ": " + std::strerror(errno));
+    }
+    std::string problem;
+    const UniqueFd folder = OpenKeptFolder(hostFolder, kind, problem);
+    if (!folder.IsOpen()) throw std::runtime_error(problem);
+
+    const mode_t mode = kind == KeptFolder::State ? 0600 : 0644;
+    const std::string temporary = name + "." + std::to_string(::getpid());
+    const std::string path = hostFolder + "/" + name;
+    const auto create = [&] {
+        return UniqueFd(::openat(folder.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 mode));
+    };
+    UniqueFd file = create();
+    if (!file.IsOpen() && errno == EEXIST && ::unlinkat(folder.Get(), temporary.c_str(), 0) == 0) file = create();
+    if (!file.IsOpen()) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    // The umask may have taken bits the reader needs.
+    const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), content) && ::fsync(file.Get()) == 0 &&
+                         ::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) == 0;
+    if (!written) {
+        const int err = errno;
+        ::unlinkat(folder.Get(), temporary.c_str(), 0);
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(err));
+    }
+    // The new name survives a power cut only once the folder is synced.
+    if (::fsync(folder.Get()) != 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+}
+
+std::string ReadKeptFile(const std::string& hostFolder, const std::string& name) {
+    const UniqueFd folder(::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.IsOpen()) return "";
+    const UniqueFd file(
+        ::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+    std::string content;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    return content;
+}
+
+}  // namespace kov

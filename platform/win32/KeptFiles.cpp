@@ -1,0 +1,123 @@
+#include "platform/KeptFiles.h"
+
+#include <stdexcept>
+
+#include "platform/win32/FileSecurity.h"
+#include "platform/win32/SystemError.h"
+#include "platform/win32/UniqueHandle.h"
+#include "platform/win32/Utf16.h"
+#include "platform/win32/WindowsApi.h"
+
+#include <aclapi.h>
+
+namespace kov {
+namespace {
+
+std::string KindName(KeptFolder kind) { return kind == KeptFolder::State ? "state folder " : "textfile folder "; }
+
+DWORD AttributesOf(const std::string& hostPath) { return ::GetFileAttributesW(Utf16(hostPath).c_str()); }
+
+std::string ParentOf(const std::string& folder) {
+    const auto cut = folder.find_last_of("\\/", folder.size() > 1 ? folder.size() - 2 : 0);
+    return cut == std::string::npos ? folder : folder.substr(0, cut);
+}
+
+bool LetsOthersIn(HANDLE folder) {
+    PACL acl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(folder, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &acl, nullptr,
+                          &descriptor) != ERROR_SUCCESS)
+        return true;
+    const bool others = !OnlyTrustedMayReadOrWrite(acl);
+    ::LocalFree(descriptor);
+    return others;
+}
+
+// The problem of a folder that is there, as KeptFolderProblem says it.
+std::string ExistingFolderProblem(const std::string& folder, KeptFolder kind) {
+    const DWORD attributes = AttributesOf(folder);
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return KindName(kind) + folder + " is a link (a reparse point), which is never followed; name the folder itself";
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return KindName(kind) + folder + " is not a folder; name a folder";
+    if (kind != KeptFolder::State) return "";
+    const UniqueHandle handle(::CreateFileW(Utf16(folder).c_str(), READ_CONTROL,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                            nullptr));
+    if (!handle.IsOpen()) return KindName(kind) + folder + ": " + SystemMessage(::GetLastError());
+    if (OwnedByOther(handle.Get()))
+        return KindName(kind) + folder +
+               " belongs to another account; it must belong to SYSTEM, Administrators or the account running "
+               "kov_pci_util";
+    if (LetsOthersIn(handle.Get()))
+        return KindName(kind) + folder +
+               " may be read or written by others than SYSTEM and Administrators; make it private with: icacls \"" +
+               folder + "\" /inheritance:r /grant:r *S-1-5-18:(OI)(CI)F *S-1-5-32-544:(OI)(CI)F";
+    return "";
+}
+
+}  // namespace
+
+std::string KeptFolderProblem(const std::string& hostFolder, KeptFolder kind) {
+    if (AttributesOf(hostFolder) != INVALID_FILE_ATTRIBUTES) return ExistingFolderProblem(hostFolder, kind);
+    if (kind == KeptFolder::SharedWithReader)
+        return KindName(kind) + hostFolder + " does not exist; create it, or name the folder its reader uses";
+    const DWORD parent = AttributesOf(ParentOf(hostFolder));
+    if (parent != INVALID_FILE_ATTRIBUTES && (parent & FILE_ATTRIBUTE_DIRECTORY)) return "";
+    return KindName(kind) + hostFolder + " does not exist and cannot be made in " + ParentOf(hostFolder) +
+           "; create it";
+}
+
+// The temporary name ends in the process id, not in .prom, so that the
+// exporter skips it; one left by a run that crashed is replaced.
+void ReplaceKeptFile(const std::string& hostFolder, KeptFolder kind, const std::string& name,
+                     const std::string& content) {
+    if (kind == KeptFolder::State && AttributesOf(hostFolder) == INVALID_FILE_ATTRIBUTES &&
+        !::CreateDirectoryW(Utf16(hostFolder).c_str(), PrivateSecurity()) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        throw std::runtime_error("cannot make the state folder " + hostFolder + ": " +
+                                 SystemMessage(::GetLastError()));
+    if (const std::string problem = KeptFolderProblem(hostFolder, kind); !problem.empty())
+        throw std::runtime_error(problem);
+
+    const std::string path = hostFolder + "\\" + name;
+    const std::wstring temporary = Utf16(path + "." + std::to_string(::GetCurrentProcessId()));
+    // The state file gets the private access list; the other inherits the
+    // folder's, which lets its reader in.
+    SECURITY_ATTRIBUTES* security = kind == KeptFolder::State ? PrivateSecurity() : nullptr;
+    const auto create = [&] {
+        return UniqueHandle(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, security, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    };
+    UniqueHandle file = create();
+    if (!file.IsOpen() && ::GetLastError() == ERROR_FILE_EXISTS && ::DeleteFileW(temporary.c_str())) file = create();
+    if (!file.IsOpen()) throw std::runtime_error("cannot write " + path + ": " + SystemMessage(::GetLastError()));
+    DWORD put = 0;
+    bool written = ::WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &put, nullptr) &&
+                   put == content.size() && ::FlushFileBuffers(file.Get());
+    DWORD err = ::GetLastError();
+    file.Reset();
+    if (written && !::MoveFileExW(temporary.c_str(), Utf16(path).c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        written = false;
+        err = ::GetLastError();
+    }
+    if (!written) {
+        ::DeleteFileW(temporary.c_str());
+        throw std::runtime_error("cannot write " + path + ": " + SystemMessage(err));
+    }
+}
+
+std::string ReadKeptFile(const std::string& hostFolder, const std::string& name) {
+    const DWORD folder = AttributesOf(hostFolder);
+    if (folder == INVALID_FILE_ATTRIBUTES || (folder & FILE_ATTRIBUTE_REPARSE_POINT)) return "";
+    const UniqueHandle file(::CreateFileW(Utf16(hostFolder + "\\" + name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.IsOpen() || ::GetFileType(file.Get()) != FILE_TYPE_DISK) return "";
+    std::string content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) content.append(buffer, got);
+    return content;
+}
+
+}  // namespace kov
