@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kDrives = "drives";
 constexpr const char* kKeys = "CardFieldKeys";
 constexpr const char* kPasswords = "LogonPasswords";
+constexpr const char* kMonitoring = "monitoring";
 constexpr const char* kKeyFix =
     "put it back from your copy of the keys, or start anew with kov_pci_settings init --force";
 
@@ -108,6 +109,23 @@ void FindPasswordProblems(const SettingsFile& file, Settings& settings, Findings
     }
 }
 
+// The folder named for monitoring, or fallback when none is; empty when the
+// entry names none from the root.
+std::string FindMonitoringFolder(const SettingsFile& file, const char* name, const std::string& fallback,
+                                 Findings& findings) {
+    const std::string* named = file.Find(kMonitoring, name);
+    if (!named) return fallback;
+    if (IsAbsoluteHostPath(*named)) return *named;
+    findings.Add(std::string("[") + kMonitoring + "] entry " + name, "must name a folder from the root",
+                 "name it in full, or remove the entry");
+    return "";
+}
+
+void FindMonitoringProblems(const SettingsFile& file, Settings& settings, Findings& findings) {
+    settings.stateFolder = FindMonitoringFolder(file, "StateFolder", DefaultStateFolder(), findings);
+    settings.textfileFolder = FindMonitoringFolder(file, "TextfileFolder", "", findings);
+}
+
 Settings RefuseAnyProblem(const CheckedSettings& checked) {
     if (!checked.problems.empty()) throw SettingsError(checked.problems.front().message);
     return checked.settings;
@@ -138,6 +156,7 @@ CheckedSettings CheckSettings(const SettingsFile& file, const std::string& path)
     FindDriveProblems(file, checked.settings, findings, path);
     FindKeyProblems(file, checked.settings, findings);
     FindPasswordProblems(file, checked.settings, findings);
+    FindMonitoringProblems(file, checked.settings, findings);
     return checked;
 }
 

@@ -10,12 +10,19 @@
 
 namespace kov {
 
-// What the installation configures: the drive map, the five card field keys
-// and the hashes of the two logon passwords.
+// What the installation configures: the drive map, the five card field keys,
+// the hashes of the two logon passwords, and where a run leaves its record
+// for monitoring.
 struct Settings {
     DriveMap drives;
     std::array<std::string, 5> cardFieldKeys;
     std::array<std::string, 2> logonPasswordHashes;
+    // [monitoring] StateFolder, else the system's (DefaultStateFolder); empty
+    // only when the file could not be read.
+    std::string stateFolder;
+    // [monitoring] TextfileFolder: where node_exporter's textfile collector
+    // reads; empty when none is named.
+    std::string textfileFolder;
     // What the file holds that this system does not use, a line each for
     // standard error.
     std::vector<std::string> ignored;

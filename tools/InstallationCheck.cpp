@@ -1,6 +1,7 @@
 #include "tools/InstallationCheck.h"
 
 #include "platform/HostPlatform.h"
+#include "platform/KeptFiles.h"
 
 namespace kovtool {
 namespace {
@@ -25,11 +26,24 @@ void CheckPosFolder(const kov::DriveMap& drives, std::vector<kov::SettingsProble
                                     "with kov_pci_settings map-drive C FOLDER"});
 }
 
+// Where the run leaves its record, and its metrics when a folder is named:
+// a folder the run could not write in costs it its record and status 5.
+void CheckMonitoringFolders(const kov::Settings& settings, std::vector<kov::SettingsProblem>& problems) {
+    const auto check = [&](const std::string& folder, kov::KeptFolder kind) {
+        if (folder.empty()) return;
+        if (std::string problem = kov::KeptFolderProblem(folder, kind); !problem.empty())
+            problems.push_back({std::move(problem), ""});
+    };
+    check(settings.stateFolder, kov::KeptFolder::State);
+    check(settings.textfileFolder, kov::KeptFolder::SharedWithReader);
+}
+
 }  // namespace
 
 kov::CheckedSettings CheckInstallation(const std::string& path) {
     kov::CheckedSettings checked = kov::CheckSettingsFile(path);
     CheckPosFolder(checked.settings.drives, checked.problems);
+    CheckMonitoringFolders(checked.settings, checked.problems);
     return checked;
 }
 

@@ -31,6 +31,8 @@ constexpr const char* kUsage =
     "  show [--keys]             list what is set; the keys only with --keys\n"
     "  check                     list every problem kov_pci_util has with the\n"
     "                            settings, and check that drive C: holds c:\\pos\n"
+    "                            and that the run can write its record in the\n"
+    "                            state folder (and its metrics, when set)\n"
     "Exit status: 0 done or settings OK; 2 refused (nothing written) or problems.\n"
     "The file is $KOV_PCI_SETTINGS, else ";
 
@@ -126,6 +128,14 @@ int Show(const std::string& path, const kov::SettingsFile& file, bool showKeys) 
         std::cout << "logon password " << i + 1 << ": "
                   << (!hash ? "not set" : accepted.logonPasswordHashes[i].empty() ? "invalid" : "set") << "\n";
     }
+    const auto showFolder = [&](const char* what, const char* entry, const std::string& accepted) {
+        const std::string* named = file.Find("monitoring", entry);
+        std::cout << what << ": "
+                  << (named && accepted.empty() ? *named + " (invalid)" : accepted.empty() ? "not set" : accepted)
+                  << "\n";
+    };
+    showFolder("state folder", "StateFolder", accepted.stateFolder);
+    showFolder("textfile folder", "TextfileFolder", accepted.textfileFolder);
     return 0;
 }
 

@@ -156,9 +156,29 @@ TEST_F(SettingsToolTest, CheckNamesEveryProblemWithItsFixAndNeverASecret) {
                              fs::create_directory_symlink(config.Root(), drive.Host("pos"));
                          },
                          {"c:\\pos is a link in drive C: (" + drive.Root() + "); kov_pci_util never follows one"}});
+        const std::string state = config.Host("state");
+        cases.push_back({"a state folder others may write",
+                         [state] {
+                             fs::create_directory(state);
+                             fs::permissions(state, fs::perms::all);
+                         },
+                         {"state folder " + state + " may be written by group or others; chmod go-w " + state + "\n"}});
+        cases.push_back({"a state folder that is a link", [this, state] { fs::create_directory_symlink(config.Root(), state); },
+                         {"state folder " + state + " is a symbolic link, which is never followed; name the folder "
+                          "itself\n"}});
+        cases.push_back({"a state folder that cannot be made",
+                         write(Replace(valid, "StateFolder=" + state, "StateFolder=" + state + "/gone/state")),
+                         {"state folder " + state + "/gone/state does not exist and cannot be made in " + state +
+                          "/gone; create it: mkdir -m 700 " + state + "/gone/state\n"}});
+        cases.push_back({"a state folder not named from the root", write(Replace(valid, "StateFolder=" + state, "StateFolder=state")),
+                         {"[monitoring] entry StateFolder must name a folder from the root: name it in full, or "
+                          "remove the entry\n"}});
+        cases.push_back({"a textfile folder that does not exist", write(valid + "TextfileFolder=" + state + "/prom\n"),
+                         {"textfile folder " + state + "/prom does not exist; create it, or name the folder its reader uses\n"}});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(config.Host("state"));
         kov::WritePrivateFile(settings, valid);
         fs::remove(drive.Host("pos"));
         drive.MakeFolder("pos");
@@ -195,6 +215,13 @@ TEST_F(SettingsToolTest, ShowTellsWhatTheProgramRefuses) {
                          "\ndrive C: not mapped\n"});
         cases.push_back({"a drive folder that is gone", Replace(valid, "C=" + drive.Root(), "C=" + drive.Root() + "/gone"),
                          "\ndrive C: " + drive.Root() + "/gone (invalid)\n"});
+        cases.push_back({"the state folder and no textfile folder", valid,
+                         "\nstate folder: " + config.Host("state") + "\ntextfile folder: not set\n"});
+        cases.push_back({"a textfile folder", valid + "TextfileFolder=/var/lib/prometheus/node-exporter\n",
+                         "\ntextfile folder: /var/lib/prometheus/node-exporter\n"});
+        cases.push_back({"a state folder not named from the root",
+                         Replace(valid, "StateFolder=" + config.Host("state"), "StateFolder=state"),
+                         "\nstate folder: state (invalid)\n"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@ std::string WriteSettingsFile(const std::string& folder, const std::string& driv
     if (!kov::HostHasDriveLetters()) file.Set("drives", "C", driveC);
     for (int i = 0; i < 5; ++i) file.Set("CardFieldKeys", std::to_string(i + 1), settings.cardFieldKeys[i]);
     for (int i = 0; i < 2; ++i) file.Set("LogonPasswords", std::to_string(i + 1), settings.logonPasswordHashes[i]);
+    file.Set("monitoring", "StateFolder", folder + "/state");
     const std::string path = folder + "/settings.ini";
     kov::WritePrivateFile(path, file.Format());
     return path;

@@ -47,9 +47,9 @@ private:
     std::FILE* output_;
 };
 
-// Writes a private settings file with the test keys and passwords and, where
-// the settings map drive letters, drive C: mapped to driveC; returns its
-// host path.
+// Writes a private settings file with the test keys and passwords, the
+// state folder folder/state (made by the first run) and, where the settings
+// map drive letters, drive C: mapped to driveC; returns its host path.
 std::string WriteSettingsFile(const std::string& folder, const std::string& driveC);
 
 }  // namespace kovtest

@@ -87,12 +87,15 @@ TEST_F(SettingsHardeningTest, ASectionOrEntryGivenTwiceIsRefusedNamingWhereButNe
         std::string text;
         std::string where;
     };
+    // The passwords end at line 11; the state folder's section follows.
+    const std::size_t monitoring = valid.find("[monitoring]");
     const std::vector<Case> cases = {
         {valid + "[CardFieldKeys]\n1=98765\n2=98765\n3=98765\n4=98765\n5=98765\n",
-         "[CardFieldKeys] at line 12 repeats a section"},
+         "[CardFieldKeys] at line 14 repeats a section"},
         {"[CardFieldKeys]\n1=98765\n" + valid, "[CardFieldKeys] at line 5 repeats a section"},
-        {valid + "[drives]\nD=/tmp\n", "[drives] at line 12 repeats a section"},
-        {valid + "1=98765\n", "[LogonPasswords] entry 1 at line 12 repeats an entry"},
+        {valid + "[drives]\nD=/tmp\n", "[drives] at line 14 repeats a section"},
+        {valid.substr(0, monitoring) + "1=98765\n" + valid.substr(monitoring),
+         "[LogonPasswords] entry 1 at line 12 repeats an entry"},
     };
     for (const Case& c : cases) {
         kov::WritePrivateFile(path, c.text);
