@@ -4,6 +4,7 @@
 #include "platform/HostPlatform.h"
 #include "platform/ProgramArguments.h"
 #include "run/ExitStatus.h"
+#include "run/RunRecord.h"
 #include "ui/HostRenderer.h"
 
 int main(int argc, char** argv) {
@@ -31,7 +32,15 @@ int main(int argc, char** argv) {
     } catch (const kov::SettingsError& error) {
         std::cerr << "kov_pci_util: " << error.what() << "\n";
         ui::SetRenderer(nullptr);
-        return static_cast<int>(kov::ExitStatus::CannotStart);
+        // The record tells monitoring the run could not start, when the
+        // settings can still say where it goes.
+        const auto host = kov::MakeHostPlatform(kov::DriveMap());
+        kov::Outcome refused;
+        refused.status = kov::ExitStatus::CannotStart;
+        refused.errors.push_back({settingsPath, error.what()});
+        refused.started = refused.ended = host->Now();
+        const kov::Settings known = kov::CheckSettingsFile(settingsPath).settings;
+        return kov::KeepRunRecord(refused, known.stateFolder, known.textfileFolder, *host);
     }
     for (const std::string& line : settings.ignored) std::cerr << "kov_pci_util: " << line << "\n";
 
@@ -39,5 +48,7 @@ int main(int argc, char** argv) {
     static CCardCleanApp theApp;
     const int status = theApp.InitInstance(arguments, *platform, settings);
     ui::SetRenderer(nullptr);
-    return status;
+    // A dry run changes nothing: the record keeps telling of the last real run.
+    if (theApp.m_cmdInfo.IsDryRun()) return status;
+    return kov::KeepRunRecord(theApp.m_outcome, settings.stateFolder, settings.textfileFolder, *platform);
 }

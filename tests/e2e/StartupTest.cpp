@@ -48,7 +48,7 @@ TEST_F(StartupTest, SettingsToolWritesAFileTheProgramAccepts) {
     const auto keys = RunProgram(KOV_PCI_SETTINGS_BINARY, {"show", "--keys"}, env);
     EXPECT_TRUE(std::regex_search(keys.out, std::regex("card field key 1: \\d{5}\r?\n"))) << keys.out;
 
-    const auto run = RunProgram(KOV_PCI_UTIL_BINARY, {}, env);
+    const auto run = RunProgram(KOV_PCI_UTIL_BINARY, {}, {{"KOV_PCI_SETTINGS", path}, {"STATE_DIRECTORY", config.Host("state")}});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
 }
 
