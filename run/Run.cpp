@@ -155,7 +155,8 @@ void Run::CheckPosFolder() {
     if (posFolderMissing_ || FolderExists(context_.platform, kPosFolder)) return;
     posFolderMissing_ = true;
     context_.platform.WriteErrorOutput(
-        "kov_pci_util: drive C: holds no POS folder (c:\\pos is missing); is the right folder mapped?\n");
+        "kov_pci_util: drive C: holds no POS folder (c:\\pos is missing); is the right folder mapped?\n",
+        Priority::Warning);
 }
 
 }  // namespace kov
