@@ -30,7 +30,10 @@ int main(int argc, char** argv) {
     // initialisation: the automatic run never needs a display.
     const auto renderer = ui::MakeHostRenderer();
     ui::SetRenderer(renderer.get());
-    const auto console = kov::MakeHostPlatform(kov::DriveMap());
+    // Standard error, for the program's messages and the summary; a message
+    // box that no window can show goes there too.
+    const std::shared_ptr<kov::Platform> console = kov::MakeHostPlatform(kov::DriveMap());
+    ui::SetErrorOutput([console](const std::string& text) { console->WriteErrorOutput(text); });
 
     // Usage errors, the version and the help need no settings, so
     // they are answered before any are read.
