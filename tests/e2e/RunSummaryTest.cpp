@@ -34,6 +34,10 @@ void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 // is the journal then, or its standard output, which is not.
 enum class Journal { OnStandardError, OnStandardOutput };
 
+void PrintTo(Journal journal, std::ostream* os) {
+    *os << (journal == Journal::OnStandardError ? "journal on standard error" : "journal on standard output");
+}
+
 class RunSummaryTest : public kovtest::ProgramFixture,
                        public ::testing::WithParamInterface<std::tuple<RunCase, Journal>> {
 protected:
