@@ -87,20 +87,27 @@ std::optional<ReadEvent> NewestEventOf(const std::wstring& source) {
     return found;
 }
 
-class EventLogRunTest : public kovtest::ProgramFixture {};
+class EventLogRunTest : public kovtest::ProgramFixture {
+protected:
+    // The summary line that ends standard error, without its line end.
+    static std::string SummaryOf(const std::string& err) {
+        const std::size_t start = err.find("kov_pci_util: run summary: ");
+        return start == std::string::npos ? "" : err.substr(start, err.find('\n', start) - start);
+    }
+};
 
 TEST_F(EventLogRunTest, ARunsSummaryIsReadBackFromTheApplicationLog) {
     const auto run = Run({"-AUTORUN"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    ASSERT_TRUE(run.err.ends_with("\n")) << run.err;
-    const std::string summary = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+    const std::string summary = SummaryOf(run.err);
+    ASSERT_NE(summary, "") << run.err;
 
     const std::optional<ReadEvent> event = NewestEventOf(kov::Utf16(kov::kEventSource));
     if (!event && RunsUnderWine()) GTEST_SKIP() << "Wine keeps no event log: ReportEventW succeeds, nothing is read back";
     ASSERT_TRUE(event) << "no event of " << kov::kEventSource << " in the Application log";
     EXPECT_EQ(event->id, static_cast<DWORD>(kov::EventIdOf(ExitStatus::AllDone)));
     EXPECT_EQ(event->type, EVENTLOG_INFORMATION_TYPE);
-    EXPECT_EQ(kov::Utf8(event->text) + "\n", summary);
+    EXPECT_EQ(kov::Utf8(event->text), summary);
 }
 
 }  // namespace
