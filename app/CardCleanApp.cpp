@@ -74,7 +74,9 @@ kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Sett
         platform.WriteErrorOutput(
             "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
             "(or set DISPLAY). -AUTORUN needs no display.\n");
-        return {kov::ExitStatus::CannotStart};
+        kov::Outcome refused;
+        refused.status = kov::ExitStatus::CannotStart;
+        return refused;
     }
     CCardCleanDlg dialog(platform, settings);
     dialog.m_pCmdInfo = &m_cmdInfo;

@@ -29,14 +29,15 @@ bool ActivityLog::Append(const std::string& text) {
     if (echo_ && platform_.ErrorOutputIsTerminal()) {
         std::string line = entry;
         if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) line.erase(line.size() - 2, 1);
-        platform_.WriteErrorOutput(line);
+        platform_.WriteErrorOutput(line, Priority::Info);
     }
 
     const Opened opened = platform_.OpenAppend(path_);
     if (!opened.file) {
         if (lostEntries_++ == 0)
             platform_.WriteErrorOutput("kov_pci_util: the activity log " + path_ + " cannot be opened (" +
-                                       opened.status.Text() + "); its entries are lost.\n");
+                                       opened.status.Text() + "); its entries are lost.\n",
+                                       Priority::Warning);
         return false;
     }
     try {
@@ -47,8 +48,9 @@ bool ActivityLog::Append(const std::string& text) {
         opened.file->Write(line.data(), line.size());
         opened.file->Close();
     } catch (const FileError& error) {
-        platform_.WriteErrorOutput(std::string("kov_pci_util: the activity log could not be written: ") + error.what() +
-                                   "\n");
+        platform_.WriteErrorOutput(
+            std::string("kov_pci_util: the activity log could not be written: ") + error.what() + "\n",
+            Priority::Warning);
         ++lostEntries_;
         return false;
     }

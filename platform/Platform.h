@@ -9,6 +9,7 @@
 
 #include "platform/File.h"
 #include "platform/IoStatus.h"
+#include "platform/Priority.h"
 
 namespace kov {
 
@@ -137,9 +138,11 @@ public:
 
     // The process's standard output, for what a person asked for.
     virtual void WriteOutput(const std::string& text) = 0;
-    // The process's standard error, for what a person at a terminal or the
-    // scheduler's mail should see.
-    virtual void WriteErrorOutput(const std::string& text) = 0;
+    // The process's standard error, for what a person at a terminal, the
+    // scheduler's mail or the journal should see: whole lines, of one
+    // priority, most of them errors. Where standard error is the journal,
+    // each line carries its priority there.
+    virtual void WriteErrorOutput(const std::string& text, Priority priority = Priority::Error) = 0;
     virtual bool ErrorOutputIsTerminal() = 0;
 };
 

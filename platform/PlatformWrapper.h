@@ -30,7 +30,9 @@ public:
     LocalTime Now() override { return target_.Now(); }
     void Sleep(int milliseconds) override { target_.Sleep(milliseconds); }
     void WriteOutput(const std::string& text) override { target_.WriteOutput(text); }
-    void WriteErrorOutput(const std::string& text) override { target_.WriteErrorOutput(text); }
+    void WriteErrorOutput(const std::string& text, Priority priority) override {
+        target_.WriteErrorOutput(text, priority);
+    }
     bool ErrorOutputIsTerminal() override { return target_.ErrorOutputIsTerminal(); }
 
 private:

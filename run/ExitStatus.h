@@ -23,6 +23,19 @@ enum class ExitStatus {
     SomethingLeftUndone = 5,
 };
 
+// The status in a few words, as the run summary and the run record give it.
+inline const char* StatusMeaning(ExitStatus status) {
+    switch (status) {
+    case ExitStatus::AllDone: return "all done";
+    case ExitStatus::FileErrorEndedTheRun: return "a file error ended the run";
+    case ExitStatus::CannotStart: return "nothing was run";
+    case ExitStatus::ClearNumbersFound: return "card numbers found in the clear";
+    case ExitStatus::AnotherRunHoldsTheDrive: return "another run holds the drive, nothing was run";
+    case ExitStatus::SomethingLeftUndone: return "finished, but not everything was done or read";
+    }
+    return "";
+}
+
 // The status to give when two apply: a file error first, then clear numbers
 // found, then something left undone, then all done. The statuses of a run
 // that did nothing stand above clear numbers, as nothing after them ran.

@@ -139,12 +139,13 @@ void Run::WriteTotals() {
 
 Outcome Run::Result(ExitStatus status) const {
     const RunCounters& counters = context_.counters;
-    Outcome outcome{status,
-                    counters.archives - archivesBefore_,
-                    counters.files - filesBefore_,
-                    Since(counters.errors, errorsBefore_),
-                    Since(counters.skipped, skippedBefore_),
-                    context_.log.LostEntries() - lostLogEntriesBefore_};
+    Outcome outcome;
+    outcome.status = status;
+    outcome.archives = counters.archives - archivesBefore_;
+    outcome.files = counters.files - filesBefore_;
+    outcome.errors = Since(counters.errors, errorsBefore_);
+    outcome.skipped = Since(counters.skipped, skippedBefore_);
+    outcome.lostLogEntries = context_.log.LostEntries() - lostLogEntriesBefore_;
     const bool leftUndone = !outcome.errors.empty() || !outcome.skipped.empty() || outcome.lostLogEntries > 0 ||
                             posFolderMissing_;
     if (leftUndone) outcome.status = MoreUrgent(outcome.status, ExitStatus::SomethingLeftUndone);
@@ -155,7 +156,8 @@ void Run::CheckPosFolder() {
     if (posFolderMissing_ || FolderExists(context_.platform, kPosFolder)) return;
     posFolderMissing_ = true;
     context_.platform.WriteErrorOutput(
-        "kov_pci_util: drive C: holds no POS folder (c:\\pos is missing); is the right folder mapped?\n");
+        "kov_pci_util: drive C: holds no POS folder (c:\\pos is missing); is the right folder mapped?\n",
+        Priority::Warning);
 }
 
 }  // namespace kov

@@ -13,18 +13,6 @@ namespace {
 
 constexpr const char* kLastSuccessField = "\"last_success_unix\": ";
 
-const char* StatusMeaning(ExitStatus status) {
-    switch (status) {
-    case ExitStatus::AllDone: return "all done";
-    case ExitStatus::FileErrorEndedTheRun: return "a file error ended the run";
-    case ExitStatus::CannotStart: return "nothing was run: settings, command line, display or report file";
-    case ExitStatus::ClearNumbersFound: return "the scan found card numbers in the clear";
-    case ExitStatus::AnotherRunHoldsTheDrive: return "another run held the drive, and this one did nothing";
-    case ExitStatus::SomethingLeftUndone: return "finished, but something was left undone or unseen";
-    }
-    return "";
-}
-
 // The local time as RFC 3339, with its offset from UTC.
 std::string Rfc3339(const LocalTime& time) {
     using namespace std::chrono;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,5 +53,11 @@ void SetRenderer(Renderer* renderer);
 // The application's title, the caption of every message box.
 const std::string& ApplicationTitle();
 void SetApplicationTitle(std::string title);
+
+// Standard error, for a message box that no window can show: the program
+// sets the writer (its platform's, which gives each line its priority where
+// that is the journal); without one the text goes to std::cerr.
+void WriteErrorOutput(const std::string& text);
+void SetErrorOutput(std::function<void(const std::string&)> write);
 
 }  // namespace ui

@@ -13,6 +13,7 @@ SetCompressor /SOLID lzma
 
 !define PRODUCT "KOV_PCI_UTIL"
 !define TASK_NAME "KOV_PCI_UTIL Nightly"
+!define EVENT_SOURCE_KEY "SYSTEM\CurrentControlSet\Services\EventLog\Application\${PRODUCT}"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 
 Name "KOV PCI DSS Utility ${VERSION}"
@@ -83,6 +84,12 @@ Section "Install"
   File "${BINDIR}\kov_pci_settings.exe"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
+  ; The run's summary goes to the Application event log under the source
+  ; KOV_PCI_UTIL; the program's own message table gives Event Viewer its text
+  ; (error, warning and information events: TypesSupported 7).
+  WriteRegExpandStr HKLM "${EVENT_SOURCE_KEY}" "EventMessageFile" "$INSTDIR\kov_pci_util.exe"
+  WriteRegDWORD HKLM "${EVENT_SOURCE_KEY}" "TypesSupported" 7
+
   ; The settings hold the key and the password hashes: only SYSTEM and
   ; Administrators may read or write them, nothing is inherited.
   CreateDirectory "$APPDATA\${PRODUCT}"
@@ -118,5 +125,6 @@ Section "Uninstall"
   Delete "$INSTDIR\nightly-task.xml"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${EVENT_SOURCE_KEY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
 
 #include "util/NameCompare.h"
 #include "util/Wildcard.h"
+#include "platform/JournalStream.h"
 #include "platform/posix/FileLease.h"
 #include "platform/posix/FolderWalk.h"
 #include "platform/posix/HostPathResolver.h"
@@ -56,6 +58,15 @@ bool StatOf(const Location& location, struct stat& st) {
 bool IsLockedByOther(int folder, const std::string& name) {
     const UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     return fd.IsOpen() && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
+}
+
+// Whether systemd connected standard error to the journal, and this is
+// still that stream (not a pipe or file it was passed on to).
+bool ErrorOutputIsJournal() {
+    const char* journalStream = std::getenv("JOURNAL_STREAM");
+    struct stat st {};
+    return journalStream && ::fstat(STDERR_FILENO, &st) == 0 &&
+           JournalStreamNames(journalStream, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
 }
 
 // A regular file: not a folder, a device or a pipe, which an open may have
@@ -330,7 +341,9 @@ void PosixPlatform::Sleep(int milliseconds) {
 
 void PosixPlatform::WriteOutput(const std::string& text) { WriteAll(STDOUT_FILENO, text); }
 
-void PosixPlatform::WriteErrorOutput(const std::string& text) { WriteAll(STDERR_FILENO, text); }
+void PosixPlatform::WriteErrorOutput(const std::string& text, Priority priority) {
+    WriteAll(STDERR_FILENO, ErrorOutputIsJournal() ? WithPriorityPrefixes(text, priority) : text);
+}
 
 bool PosixPlatform::ErrorOutputIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 

@@ -43,7 +43,7 @@ public:
     LocalTime Now() override;
     void Sleep(int milliseconds) override;
     void WriteOutput(const std::string& text) override;
-    void WriteErrorOutput(const std::string& text) override;
+    void WriteErrorOutput(const std::string& text, Priority priority) override;
     bool ErrorOutputIsTerminal() override;
 
     // The host path behind a drive-letter path, following links; empty when

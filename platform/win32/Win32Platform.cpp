@@ -369,7 +369,9 @@ void Win32Platform::Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::ma
 
 void Win32Platform::WriteOutput(const std::string& text) { WriteTo(STD_OUTPUT_HANDLE, text); }
 
-void Win32Platform::WriteErrorOutput(const std::string& text) { WriteTo(STD_ERROR_HANDLE, text); }
+// Windows has no journal behind standard error: the run's summary goes to
+// the event log with its priority (WriteApplicationEvent).
+void Win32Platform::WriteErrorOutput(const std::string& text, Priority) { WriteTo(STD_ERROR_HANDLE, text); }
 
 bool Win32Platform::ErrorOutputIsTerminal() {
     DWORD mode = 0;

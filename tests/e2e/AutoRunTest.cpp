@@ -8,6 +8,7 @@
 
 #include "tests/support/QueueRecords.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/RunSummaryLine.h"
 #include "tests/support/TempDrive.h"
 #include "tests/support/ZipTool.h"
 
@@ -208,7 +209,7 @@ TEST_F(AutoRunTest, CleansTheSampleDriveAsTheJobsSayAndASecondRunChangesNothing)
 
     const auto run = AutoRun();
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(kovtest::BeforeRunSummary(run.err), "");
     EXPECT_EQ(run.out, "");
 
     const Lines lines = LogLines();
@@ -429,7 +430,7 @@ TEST_F(AutoRunTest, AFileErrorEndsTheRunWithStatusOneAndTheMessageOnStandardErro
     const auto run = AutoRun();
     EXPECT_EQ(run.exitStatus, 1);
     const std::string message = "Access to c:\\bdrive\\QU00000001.QUE was denied. (the file is read-only)";
-    EXPECT_EQ(run.err, "kov_pci_util: " + message + "\n");
+    EXPECT_EQ(kovtest::BeforeRunSummary(run.err), "kov_pci_util: " + message + "\n");
     EXPECT_EQ(LogLines(), (Lines{
                               "[AutoRun Processing Start by user] ",
                               "BDrive QUE File Processing Start: ",

@@ -9,6 +9,7 @@
 
 #include "dialogs/HelpMsgDlg.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/RunSummaryLine.h"
 
 namespace {
 
@@ -50,7 +51,10 @@ TEST_P(CommandLineUsageTest, AnswersAndTouchesTheDriveOnlyWhenItRuns) {
     EXPECT_EQ(result.exitStatus, usage.status) << result.err;
     EXPECT_EQ(result.out.substr(0, usage.outStart.size()), usage.outStart) << result.out;
     if (usage.err) {
-        EXPECT_EQ(result.err, *usage.err);
+        // A run that could not start ends with its summary (RunSummaryTest);
+        // refusals and answers have none.
+        const bool ran = result.err.find("kov_pci_util: run summary: ") != std::string::npos;
+        EXPECT_EQ(ran ? kovtest::BeforeRunSummary(result.err) : result.err, *usage.err);
         if (usage.outStart.empty()) {
             EXPECT_EQ(result.out, "");
         }

@@ -2,6 +2,7 @@
 
 #include "tests/support/QueueRecords.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/RunSummaryLine.h"
 #include "tests/support/TempDrive.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(RunLock, ASecondRunSaysSoEndsWithStatusFourAndTouchesNothing) {
                                              {"DISPLAY", ""}});
 
     EXPECT_EQ(result.exitStatus, 4);
-    EXPECT_EQ(result.err,
+    EXPECT_EQ(kovtest::BeforeRunSummary(result.err),
               "kov_pci_util: another run is in progress on this drive (c:\\KOV_PCI.LCK is held); this run does "
               "nothing.\n");
     EXPECT_EQ(drive.Read("bdrive/QU00000001.QUE"), queue);

@@ -10,6 +10,7 @@
 #include "tests/support/FileAccess.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/RunSummaryLine.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(RunRecordTest, AFileThatCannotBeWrittenIsSaidAndTheStatusIsFive) {
         c.spoil();
         const auto result = AutoRun({"-AUTORUN"});
         EXPECT_EQ(result.exitStatus, 5);
-        EXPECT_EQ(result.err, c.said);
+        EXPECT_EQ(kovtest::BeforeRunSummary(result.err), c.said);
         EXPECT_TRUE(Names(elsewhere).empty());
         EXPECT_EQ(fs::exists(Record()), c.recordWritten);
         if (c.recordWritten) {

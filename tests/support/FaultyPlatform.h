@@ -88,7 +88,7 @@ public:
     kov::LocalTime Now() override { return fixedClock_ ? now_ : Target().Now(); }
     void Sleep(int milliseconds) override { sleeps_.push_back(milliseconds); }
     void WriteOutput(const std::string& text) override { output_ += text; }
-    void WriteErrorOutput(const std::string& text) override { errorOutput_ += text; }
+    void WriteErrorOutput(const std::string& text, kov::Priority) override { errorOutput_ += text; }
     bool ErrorOutputIsTerminal() override { return errorTerminal_; }
 
 private:

@@ -56,6 +56,13 @@ def log_lines(drive):
     return lines
 
 
+def summed_up(err):
+    """Standard error with the run summary's length made 0 and without the
+    activity log's host file, which only the Linux run names."""
+    err = re.sub(rb"elapsed time \d+ \d\d:\d\d:\d\d", b"elapsed time -", err)
+    return re.sub(rb"(activity log c:\\pos\\KOV_PCI\.LOG) \([^)\n]*\)", rb"\1", err)
+
+
 def files_of(drive):
     """The files of the POS folders but the activity log, by relative path."""
     found = {}
@@ -162,7 +169,7 @@ def main():
             problems = []
             if linux_run[0] != windows_run[0]:
                 problems.append("exit status: linux %d, windows %d" % (linux_run[0], windows_run[0]))
-            if linux_run[2] != windows_run[2]:
+            if summed_up(linux_run[2]) != summed_up(windows_run[2]):
                 problems.append("standard error: linux %r, windows %r" % (linux_run[2], windows_run[2]))
             drive_problems, same, total = compare_drives(linux, drive_c)
             problems += drive_problems

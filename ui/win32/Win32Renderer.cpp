@@ -1,7 +1,6 @@
 #include "ui/win32/Win32Renderer.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "ui/Dialog.h"
 #include "ui/win32/ClipWindow.h"
@@ -56,7 +55,7 @@ HWND Win32Renderer::TopWindow() const {
 // error.
 int Win32Renderer::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
     if (!shownAny_) {
-        std::cerr << caption << ": " << text << "\n";
+        WriteErrorOutput(caption + ": " + text + "\n");
         return IDOK;
     }
     // The framework's box types carry the Win32 values.

@@ -82,7 +82,7 @@ wxWindow* WxRenderer::TopWindow() const {
 // shown no window yet tells it on standard error.
 int WxRenderer::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
     if (state_ != State::Running) {
-        std::cerr << caption << ": " << text << "\n";
+        WriteErrorOutput(caption + ": " + text + "\n");
         return IDOK;
     }
     long style = wxOK | wxCENTRE;
