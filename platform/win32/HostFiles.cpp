@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win32/FileSecurity.h"
+#include "platform/win32/MoveOverTarget.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/Utf16.h"
 #include "platform/win32/Win32File.h"
@@ -124,20 +126,8 @@ void WritePrivateFile(const std::string& hostPath, const std::string& content) {
     UniqueHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, security.Get(), CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.IsOpen()) throw Failure("cannot create", hostPath + ".new", ::GetLastError());
-    DWORD put = 0;
-    bool written = ::WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &put, nullptr) &&
-                   put == content.size() && ::FlushFileBuffers(file.Get());
-    DWORD err = ::GetLastError();
-    file.Reset();
-    if (written && !::MoveFileExW(temporary.c_str(), Utf16(hostPath).c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        written = false;
-        err = ::GetLastError();
-    }
-    if (!written) {
-        ::DeleteFileW(temporary.c_str());
+    if (const DWORD err = WriteAndMoveOverTarget(std::move(file), temporary, hostPath, content); err != ERROR_SUCCESS)
         throw Failure("cannot write", hostPath, err);
-    }
 }
 
 std::unique_ptr<File> CreateNewPrivateFile(const std::string& hostPath, std::string& failure) {

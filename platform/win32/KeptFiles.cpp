@@ -1,8 +1,10 @@
 #include "platform/KeptFiles.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win32/FileSecurity.h"
+#include "platform/win32/MoveOverTarget.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/Utf16.h"
@@ -91,20 +93,8 @@ void ReplaceKeptFile(const std::string& hostFolder, KeptFolder kind, const std::
     UniqueHandle file = create();
     if (!file.IsOpen() && ::GetLastError() == ERROR_FILE_EXISTS && ::DeleteFileW(temporary.c_str())) file = create();
     if (!file.IsOpen()) throw std::runtime_error("cannot write " + path + ": " + SystemMessage(::GetLastError()));
-    DWORD put = 0;
-    bool written = ::WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &put, nullptr) &&
-                   put == content.size() && ::FlushFileBuffers(file.Get());
-    DWORD err = ::GetLastError();
-    file.Reset();
-    if (written && !::MoveFileExW(temporary.c_str(), Utf16(path).c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        written = false;
-        err = ::GetLastError();
-    }
-    if (!written) {
-        ::DeleteFileW(temporary.c_str());
+    if (const DWORD err = WriteAndMoveOverTarget(std::move(file), temporary, path, content); err != ERROR_SUCCESS)
         throw std::runtime_error("cannot write " + path + ": " + SystemMessage(err));
-    }
 }
 
 std::string ReadKeptFile(const std::string& hostFolder, const std::string& name) {
