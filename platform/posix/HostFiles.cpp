@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/posix/FdTransfer.h"
 #include "platform/posix/PosixFile.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -58,14 +59,7 @@ std::string ReadPrivateFile(const std::string& hostPath) {
         throw std::runtime_error(hostPath + " may be read or written by group or others; make it private with: chmod 600 " +
                                  hostPath);
     std::string content;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw Failure("cannot read", hostPath, errno);
-        if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
+    if (!ReadAllFrom(fd.Get(), content)) throw Failure("cannot read", hostPath, errno);
     return content;
 }
 
@@ -83,14 +77,8 @@ void WritePrivateFile(const std::string& hostPath, const std::string& content) {
     std::string temporary = hostPath + ".XXXXXX";
     const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.IsOpen()) throw Failure("cannot create a temporary file beside", hostPath, errno);
-    bool written = true;
-    for (std::size_t done = 0; written && done < content.size();) {
-        const ssize_t put = ::write(fd.Get(), content.data() + done, content.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        written = put > 0;
-        if (written) done += static_cast<std::size_t>(put);
-    }
-    written = written && ::fsync(fd.Get()) == 0 && ::rename(temporary.c_str(), hostPath.c_str()) == 0;
+    const bool written = WriteAllTo(fd.Get(), content) && ::fsync(fd.Get()) == 0 &&
+                         ::rename(temporary.c_str(), hostPath.c_str()) == 0;
     if (!written) {
         const int err = errno;
         ::unlink(temporary.c_str());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/posix/FdTransfer.h"
 #include "platform/posix/UniqueFd.h"
 
 namespace kov {
@@ -63,17 +64,6 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// False with errno set when a write fails.
-bool WriteAll(int fd, const std::string& content) {
-    for (std::size_t done = 0; done < content.size();) {
-        const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string KeptFolderProblem(const std::string& hostFolder, KeptFolder kind) {
@@ -107,7 +97,7 @@ void ReplaceKeptFile(const std::string& hostFolder, KeptFolder kind, const std::
     if (!file.IsOpen() && errno == EEXIST && ::unlinkat(folder.Get(), temporary.c_str(), 0) == 0) file = create();
     if (!file.IsOpen()) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
     // The umask may have taken bits the reader needs.
-    const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), content) && ::fsync(file.Get()) == 0 &&
+    const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAllTo(file.Get(), content) && ::fsync(file.Get()) == 0 &&
                          ::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) == 0;
     if (!written) {
         const int err = errno;
@@ -126,14 +116,7 @@ std::string ReadKeptFile(const std::string& hostFolder, const std::string& name)
     struct stat st {};
     if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
     std::string content;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    return content;
+    return ReadAllFrom(file.Get(), content) ? content : "";
 }
 
 }  // namespace kov

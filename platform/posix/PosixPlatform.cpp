@@ -17,6 +17,7 @@
 #include "util/NameCompare.h"
 #include "util/Wildcard.h"
 #include "platform/JournalStream.h"
+#include "platform/posix/FdTransfer.h"
 #include "platform/posix/FileLease.h"
 #include "platform/posix/FolderWalk.h"
 #include "platform/posix/HostPathResolver.h"
@@ -94,16 +95,6 @@ std::vector<FindEntry> Matching(int folder, const std::string& pattern) {
     std::sort(entries.begin(), entries.end(),
               [](const FindEntry& a, const FindEntry& b) { return LessIgnoreCase(a.name, b.name); });
     return entries;
-}
-
-void WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return;
-        done += static_cast<std::size_t>(put);
-    }
 }
 
 }  // namespace
@@ -339,10 +330,10 @@ void PosixPlatform::Sleep(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void PosixPlatform::WriteOutput(const std::string& text) { WriteAll(STDOUT_FILENO, text); }
+void PosixPlatform::WriteOutput(const std::string& text) { WriteAllTo(STDOUT_FILENO, text); }
 
 void PosixPlatform::WriteErrorOutput(const std::string& text, Priority priority) {
-    WriteAll(STDERR_FILENO, ErrorOutputIsJournal() ? WithPriorityPrefixes(text, priority) : text);
+    WriteAllTo(STDERR_FILENO, ErrorOutputIsJournal() ? WithPriorityPrefixes(text, priority) : text);
 }
 
 bool PosixPlatform::ErrorOutputIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
