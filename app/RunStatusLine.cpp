@@ -6,7 +6,7 @@ std::string Ending(kov::ExitStatus status) {
     switch (status) {
     case kov::ExitStatus::AllDone: return "done";
     case kov::ExitStatus::SomethingLeftUndone: return "left something undone";
-    case kov::ExitStatus::FileErrorEndedTheRun: return "stopped by a file error";
+    case kov::ExitStatus::FileError: return "met a file error";
     case kov::ExitStatus::ClearNumbersFound: return "found card numbers in the clear";
     case kov::ExitStatus::AnotherRunHoldsTheDrive: return "did nothing: another run is in progress";
     case kov::ExitStatus::CannotStart: return "did nothing: the run lock cannot be created";

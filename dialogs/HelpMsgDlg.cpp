@@ -59,7 +59,7 @@ constexpr const char* kConsoleHelpSwitches =
     "\n"
     "Exit status:\n"
     "  0  normal end; the scan found no card numbers in the clear\n"
-    "  1  a file error ended the run\n"
+    "  1  a file error left a file undone; the others were done\n"
     "  2  nothing was run: bad settings, a usage error, no display for -GUI, or\n"
     "     a report file that cannot be created\n"
     "  3  the scan found card numbers in the clear\n"

@@ -296,13 +296,17 @@ private:
             ++files;
             log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
             const std::string member = MemberPlace(archive, name);
-            const ProcessResult result = Process(ScratchPath(name), member);
-            if (!result.Done()) {
+            try {
+                const ProcessResult result = Process(ScratchPath(name), member);
+                if (result.Done()) {
+                    processed.push_back(name);
+                    continue;
+                }
                 ReportProcessFailure(context_, result, name, ScratchPath(name), member);
-                log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
-                continue;
+            } catch (const FileError& error) {
+                ReportFileErrorOnFile(context_, error, member);
             }
-            processed.push_back(name);
+            log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
         }
         if (processed.empty()) return {};
 

@@ -24,6 +24,8 @@ struct RunProblem {
 struct RunCounters {
     int archives = 0;
     int files = 0;
+    // Files and members a file error ended; each is among the errors too.
+    int fileErrors = 0;
     std::vector<RunProblem> errors;
     std::vector<RunProblem> skipped;
 };
@@ -34,7 +36,9 @@ struct JobContext {
     ActivityLog& log;
     KeyRotation& keys;
     RunCounters& counters;
-    // Shows a read error that the deposit batch rip caught.
+    // Tells the operator of a file error that ended one file or member (and
+    // of a read error that the deposit batch rip caught): the error box in
+    // the dialog, standard error in the unattended run.
     FileErrorReporter reportFileError;
     // When set, told how many records or lines each processed file or
     // member changed (unit: "records" or "lines"), for a dry run to show.

@@ -64,8 +64,8 @@ ProcessResult Process(const JobContext& context, Processor processor, const std:
 
 // Hands every file of the folder that matches the pattern to the processor.
 // Every matching file is counted, also one that fails or has gone, and so is
-// a link in its place, which is reported and never followed; a file error
-// raised by the processor ends the job here, without its complete line.
+// a link in its place, which is reported and never followed. A file error
+// raised by the processor ends that file only, with the job's error line.
 void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
     ActivityLog& log = context.log;
     log.Append(job.startLine);
@@ -93,9 +93,13 @@ void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
         }
         if (!context.platform.Status(path)) continue;
         log.Append(StringFormat(job.fileLine, EscapedName(name).c_str()));
-        const ProcessResult result = Process(context, job.processor, path);
-        if (result.Done()) continue;
-        ReportProcessFailure(context, result, name, path, path);
+        try {
+            const ProcessResult result = Process(context, job.processor, path);
+            if (result.Done()) continue;
+            ReportProcessFailure(context, result, name, path, path);
+        } catch (const FileError& error) {
+            ReportFileErrorOnFile(context, error, path);
+        }
         log.Append(StringFormat(job.errorLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
     }
     log.Append(StringFormat(job.completeLine, count));

@@ -36,6 +36,15 @@ void ReportProcessFailure(const JobContext& context, const ProcessResult& result
     context.counters.errors.push_back({where, reason});
 }
 
+void ReportFileErrorOnFile(const JobContext& context, const FileError& error, const std::string& where) {
+    if (error.cause() == FileError::Cause::DiskFull) throw error;
+    const std::string message = EscapedName(error.what());
+    context.log.Append("ERROR " + message + "\r\n");
+    context.counters.errors.push_back({where, message});
+    ++context.counters.fileErrors;
+    context.reportFileError(error);
+}
+
 void RecordSkippedLink(RunCounters& counters, const std::string& where) {
     counters.skipped.push_back({where, IoStatus(IoStatus::Code::Link).Text()});
 }

@@ -4,6 +4,7 @@
 
 #include "jobs/JobContext.h"
 #include "protect/ProcessResult.h"
+#include "util/FileError.h"
 
 namespace kov {
 
@@ -12,6 +13,11 @@ namespace kov {
 // the run counters, where naming the file or member for the outcome.
 void ReportProcessFailure(const JobContext& context, const ProcessResult& result, const std::string& name,
                           const std::string& path, const std::string& where);
+// A file error on one file or member ends that file only, so that one file
+// cannot keep the others unprotected: logged, told to the operator and an
+// error of the run. A full disk would fail every file after it, so that
+// error goes on up and ends the run.
+void ReportFileErrorOnFile(const JobContext& context, const FileError& error, const std::string& where);
 // A link where the job expected a file or a folder, refused and never
 // followed: a skipped item of the run counters.
 void RecordSkippedLink(RunCounters& counters, const std::string& where);

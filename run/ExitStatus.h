@@ -6,8 +6,9 @@ namespace kov {
 // tell what a run did.
 enum class ExitStatus {
     AllDone = 0,
-    // A file error (a failed read, write or rename) ended the run.
-    FileErrorEndedTheRun = 1,
+    // A file error (a failed read, write or rename) left a file undone; the
+    // run went on with the others, unless the disk was full.
+    FileError = 1,
     // Nothing was run: the settings, the command line, no display for the
     // interactive mode, a wrong logon password, or a scan's report file or
     // the run lock that could not be made.
@@ -27,7 +28,7 @@ enum class ExitStatus {
 inline const char* StatusMeaning(ExitStatus status) {
     switch (status) {
     case ExitStatus::AllDone: return "all done";
-    case ExitStatus::FileErrorEndedTheRun: return "a file error ended the run";
+    case ExitStatus::FileError: return "a file error left a file undone";
     case ExitStatus::CannotStart: return "nothing was run";
     case ExitStatus::ClearNumbersFound: return "card numbers found in the clear";
     case ExitStatus::AnotherRunHoldsTheDrive: return "another run holds the drive, nothing was run";
@@ -47,7 +48,7 @@ inline ExitStatus MoreUrgent(ExitStatus a, ExitStatus b) {
         case ExitStatus::ClearNumbersFound: return 2;
         case ExitStatus::CannotStart:
         case ExitStatus::AnotherRunHoldsTheDrive: return 3;
-        case ExitStatus::FileErrorEndedTheRun: return 4;
+        case ExitStatus::FileError: return 4;
         }
         return 0;
     };

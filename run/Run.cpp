@@ -35,6 +35,7 @@ Run::Run(const JobContext& context)
     : context_(context),
       archivesBefore_(context.counters.archives),
       filesBefore_(context.counters.files),
+      fileErrorsBefore_(context.counters.fileErrors),
       errorsBefore_(context.counters.errors.size()),
       skippedBefore_(context.counters.skipped.size()),
       lostLogEntriesBefore_(context.log.LostEntries()) {}
@@ -76,13 +77,16 @@ Outcome Run::AutoRun(RunProgress* progress) {
 }
 
 Outcome Run::AutoRunUnattended() {
+    // The message the error box would show, where a scheduler sees it.
+    Platform& platform = context_.platform;
+    context_.reportFileError = [&platform](const FileError& error) {
+        platform.WriteErrorOutput("kov_pci_util: " + EscapedName(error.what()) + "\n");
+    };
     try {
         return AutoRun(nullptr);
     } catch (const FileError& error) {
-        // The message the error box would show, where a scheduler sees it.
-        const std::string message = EscapedName(error.what());
-        context_.platform.WriteErrorOutput("kov_pci_util: " + message + "\n");
-        context_.log.Append("ERROR " + message + "\r\n");
+        context_.reportFileError(error);
+        context_.log.Append("ERROR " + EscapedName(error.what()) + "\r\n");
         return EndedBy(error);
     }
 }
@@ -95,7 +99,7 @@ Outcome Run::Jobs(std::initializer_list<FolderJob> jobs) {
 }
 
 Outcome Run::EndedBy(const FileError& error) const {
-    Outcome outcome = Result(ExitStatus::FileErrorEndedTheRun);
+    Outcome outcome = Result(ExitStatus::FileError);
     outcome.errors.push_back({error.path(), error.what()});
     return outcome;
 }
@@ -146,6 +150,7 @@ Outcome Run::Result(ExitStatus status) const {
     outcome.errors = Since(counters.errors, errorsBefore_);
     outcome.skipped = Since(counters.skipped, skippedBefore_);
     outcome.lostLogEntries = context_.log.LostEntries() - lostLogEntriesBefore_;
+    if (counters.fileErrors > fileErrorsBefore_) outcome.status = MoreUrgent(outcome.status, ExitStatus::FileError);
     const bool leftUndone = !outcome.errors.empty() || !outcome.skipped.empty() || outcome.lostLogEntries > 0 ||
                             posFolderMissing_;
     if (leftUndone) outcome.status = MoreUrgent(outcome.status, ExitStatus::SomethingLeftUndone);

@@ -37,14 +37,15 @@ public:
     // The automatic run: the start line, the seven folder jobs in their
     // fixed order, the end line with the elapsed time, the totals block and
     // a pause of three seconds for the operator to read them. progress, when
-    // given, hears of the start and the end. A file error raised by a job
-    // ends the run there and goes up to the caller (in the dialog, the error
-    // box shows it).
+    // given, hears of the start and the end. A file error ends only the file
+    // it happened on (the job reports it and goes on), except on a full
+    // disk, which ends the run there and goes up to the caller (in the
+    // dialog, the error box shows it).
     Outcome AutoRun(RunProgress* progress);
-    // The automatic run where no one sees an error box: a file error ends
-    // the run here, on standard error and in the log.
+    // The automatic run where no one sees an error box: file errors go to
+    // standard error; a full disk ends the run here, also in the log.
     Outcome AutoRunUnattended();
-    // The jobs of one button, in order; a file error goes up as in AutoRun.
+    // The jobs of one button, in order; file errors as in AutoRun.
     Outcome Jobs(std::initializer_list<FolderJob> jobs);
     // The outcome of a run that the file error ended: what it did until
     // then, and the error.
@@ -79,6 +80,7 @@ private:
     // The counters when this run began.
     int archivesBefore_;
     int filesBefore_;
+    int fileErrorsBefore_;
     std::size_t errorsBefore_;
     std::size_t skippedBefore_;
     int lostLogEntriesBefore_;

@@ -18,7 +18,7 @@ Priority PriorityOf(ExitStatus status) {
     case ExitStatus::AllDone: return Priority::Info;
     case ExitStatus::ClearNumbersFound:
     case ExitStatus::SomethingLeftUndone: return Priority::Warning;
-    case ExitStatus::FileErrorEndedTheRun:
+    case ExitStatus::FileError:
     case ExitStatus::CannotStart:
     case ExitStatus::AnotherRunHoldsTheDrive: return Priority::Error;
     }

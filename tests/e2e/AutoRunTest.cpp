@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -423,7 +424,8 @@ TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
     });
 }
 
-TEST_F(AutoRunTest, AFileErrorEndsTheRunWithStatusOneAndTheMessageOnStandardError) {
+// One file's error ends that file, not the night: every other job runs.
+TEST_F(AutoRunTest, AReadOnlyQueueFileIsAFileErrorThatEndsOnlyThatFile) {
     BuildSampleDrive();
     drive.SetReadOnly("bdrive/QU00000001.QUE", true);
     const Snapshot before = Files();
@@ -431,18 +433,22 @@ TEST_F(AutoRunTest, AFileErrorEndsTheRunWithStatusOneAndTheMessageOnStandardErro
     EXPECT_EQ(run.exitStatus, 1);
     const std::string message = "Access to c:\\bdrive\\QU00000001.QUE was denied. (the file is read-only)";
     EXPECT_EQ(kovtest::BeforeRunSummary(run.err), "kov_pci_util: " + message + "\n");
-    EXPECT_EQ(LogLines(), (Lines{
-                              "[AutoRun Processing Start by user] ",
-                              "BDrive QUE File Processing Start: ",
-                              "Processing File QU00000001.QUE ",
-                              "ERROR " + message,
-                              std::string(64, '='),
-                              "ToTal Archives Processed 0\tTotal Files Processed 0",
-                          }));
-    // The queue file is as it was; the processor leaves its finished work copy.
+    Lines expected = kFullDriveLog;
+    const auto failed = std::find(expected.begin(), expected.end(), "Processing File QU00000001.QUE ");
+    ASSERT_NE(failed, expected.end());
+    expected.insert(failed + 1, {"ERROR " + message,
+                                 "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE"});
+    const Lines lines = LogLines();
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(expected.size())), expected);
+    ExpectEndAndTotals(lines, expected.size(), 7, 23);
+    // The read-only file is as it was, beside its finished work copy, which
+    // the next run removes; the last job's files were protected.
     Snapshot after = Files();
     EXPECT_EQ(after.erase("bdrive/~QU00000001.QUE"), 1u);
-    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(after.at("bdrive/QU00000001.QUE") == before.at("bdrive/QU00000001.QUE"));
+    for (const char* file : {"bdrive/QU00000002.QUE", "Report/orders.que"})
+        EXPECT_FALSE(after.at(file) == before.at(file)) << file;
 }
 #endif
 

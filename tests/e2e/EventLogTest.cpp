@@ -43,7 +43,7 @@ TEST(EventMessagesTest, EveryOutcomesEventShowsTheSummaryAsWritten) {
     HMODULE program =
         ::LoadLibraryExW(kov::Utf16(KOV_PCI_UTIL_BINARY).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(program, nullptr) << "cannot load " << KOV_PCI_UTIL_BINARY << ": " << ::GetLastError();
-    for (const ExitStatus status : {ExitStatus::AllDone, ExitStatus::FileErrorEndedTheRun, ExitStatus::CannotStart,
+    for (const ExitStatus status : {ExitStatus::AllDone, ExitStatus::FileError, ExitStatus::CannotStart,
                                     ExitStatus::ClearNumbersFound, ExitStatus::AnotherRunHoldsTheDrive,
                                     ExitStatus::SomethingLeftUndone}) {
         const std::wstring summary = L"kov_pci_util: run summary: status " +

@@ -95,7 +95,7 @@ TEST_F(RunRecordTest, EachRunLeavesARecordAndMetricsThatTellItsOutcome) {
              drive.SetReadOnly("bdrive/QU00000001.QUE", true);
              return nullptr;
          },
-         {"-AUTORUN"}, 1, {"status 1", "status_meaning a file error ended the run", "metric kov_pci_util_last_run_status 1"}},
+         {"-AUTORUN"}, 1, {"status 1", "status_meaning a file error left a file undone", "metric kov_pci_util_last_run_status 1"}},
         {"clear card numbers found by the scan",
          [&] {
              drive.Write("bdrive/QU00000001.QUE", queue);

@@ -91,11 +91,13 @@ TEST_F(AutoRunSequenceTest, TheProgressWindowShowsEachRunAndIsHiddenBetweenRuns)
     EXPECT_EQ(platform.Sleeps(), (std::vector<int>{3000, 3000}));
 }
 
-TEST_F(AutoRunSequenceTest, AFileErrorEndsACommandLineRunWithoutAWindowAndWithStatusOne) {
+// A full disk fails every file after it, so it ends the run; any other file
+// error ends only its file.
+TEST_F(AutoRunSequenceTest, AFullDiskEndsACommandLineRunWithoutAWindowAndWithStatusOne) {
     drive.Write("bdrive/QU1.QUE", CardRecord("4111111111111111"));
-    platform.FailReplaces();
+    platform.FailWritesAfter("~QU1.QUE", 0);
     EXPECT_EQ(Run({"-AUTORUN"}), ui::IDOK);
-    const std::string message = "Access to c:\\bdrive\\QU1.QUE was denied.";
+    const std::string message = "Disk full while accessing c:\\bdrive\\~QU1.QUE.";
     EXPECT_EQ(LogLines(), (Lines{
                               "[AutoRun Processing Start by user] ",
                               "BDrive QUE File Processing Start: ",
@@ -105,10 +107,27 @@ TEST_F(AutoRunSequenceTest, AFileErrorEndsACommandLineRunWithoutAWindowAndWithSt
                               "ToTal Archives Processed 0\tTotal Files Processed 0",
                           }));
     EXPECT_EQ(platform.ErrorOutput(), "kov_pci_util: " + message + "\n");
-    EXPECT_EQ(dialog->RunOutcome().status, kov::ExitStatus::FileErrorEndedTheRun);
+    EXPECT_EQ(dialog->RunOutcome().status, kov::ExitStatus::FileError);
     EXPECT_TRUE(renderer.Messages().empty());
     EXPECT_TRUE(platform.Sleeps().empty());
     EXPECT_EQ(drive.Read("bdrive/QU1.QUE"), CardRecord("4111111111111111"));
+}
+
+TEST_F(AutoRunSequenceTest, AnyOtherFileErrorEndsOnlyItsFileAndIsToldOnStandardErrorNotInABox) {
+    drive.Write("bdrive/QU1.QUE", CardRecord("4111111111111111"));
+    platform.FailReplaces();
+    EXPECT_EQ(Run({"-AUTORUN"}), ui::IDOK);
+    const std::string message = "Access to c:\\bdrive\\QU1.QUE was denied.";
+    const Lines log = LogLines();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(Lines(log.begin() + 2, log.begin() + 5),
+              (Lines{"Processing File QU1.QUE ", "ERROR " + message,
+                     "ERROR Encryption Failed on File: QU1.QUE in c:\\bdrive\\QU1.QUE"}));
+    EXPECT_EQ(log.back(), "ToTal Archives Processed 0\tTotal Files Processed 1");
+    EXPECT_EQ(platform.ErrorOutput(), "kov_pci_util: " + message + "\n");
+    EXPECT_EQ(dialog->RunOutcome().status, kov::ExitStatus::FileError);
+    EXPECT_TRUE(renderer.Messages().empty());
+    EXPECT_EQ(platform.Sleeps(), std::vector<int>{3000});
 }
 
 TEST_F(AutoRunSequenceTest, AtATerminalTheCommandLineRunEchoesEachLogEntry) {

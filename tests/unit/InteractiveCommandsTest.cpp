@@ -81,7 +81,9 @@ TEST_F(InteractiveCommandsTest, AProgressWindowThatCannotBeMadeShowsNothingAndIs
     EXPECT_EQ(dialog->m_pProgressDlg->m_listProgress.GetCount(), 2);
 }
 
-TEST_F(InteractiveCommandsTest, AFileErrorInAButtonsJobIsShownAndTheOperatorGoesOn) {
+// A file error ends its file only: the box shows it, and the run goes on to
+// its end, its completion line and its totals.
+TEST_F(InteractiveCommandsTest, AFileErrorIsShownAndTheRunAndTheOperatorGoOn) {
     drive.Write("bdrive/QU00000001.QUE", "");
     drive.MakeFolder("pos/deposits");
     platform.FailReplaces();
@@ -93,17 +95,16 @@ TEST_F(InteractiveCommandsTest, AFileErrorInAButtonsJobIsShownAndTheOperatorGoes
         EXPECT_EQ(message.text, "Access to c:\\bdrive\\QU00000001.QUE was denied.");
         EXPECT_EQ(message.caption, "KOV_PCI_UTIL");
     }
-    // The interrupted run closes its window, without a completion line.
     EXPECT_FALSE(dialog->m_pProgressDlg->IsWindowVisible());
-    EXPECT_EQ(dialog->m_pProgressDlg->m_listProgress.GetCount(), 1);
-    EXPECT_TRUE(TotalsLines().empty());
+    EXPECT_EQ(dialog->m_pProgressDlg->m_listProgress.GetCount(), 2);
+    EXPECT_FALSE(TotalsLines().empty());
     EXPECT_EQ(dialog->m_editStatus.GetWindowText(),
-              "AUTO RUN stopped by a file error: files 0, archives 0, errors 1, skipped 0");
+              "AUTO RUN met a file error: files 1, archives 0, errors 1, skipped 0");
 
     std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
     Press(res::IDC_PROCESS_BATCHES);
     EXPECT_EQ(LogLines().back(), "Deposit Batch File Processing Complete: Files: 0");
-    EXPECT_EQ(dialog->m_nFilesProcessed, 0);
+    EXPECT_EQ(dialog->m_nFilesProcessed, 2);
 }
 
 struct StatusCase {
@@ -142,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Process DDrive done: files 0, archives 0, errors 0, skipped 0"},
         StatusCase{"AFileHeldByAnotherProgram", kOneQueueFile, "bdrive/QU00000001.QUE", res::IDC_PROCESS_QUES,
                    "Process Ques left something undone: files 1, archives 0, errors 1, skipped 0"},
-        StatusCase{"AFileErrorThatEndedTheRun",
+        StatusCase{"AFileError",
                    [](kovtest::TempDrive& drive, kovtest::FaultyPlatform& platform) {
                        kOneQueueFile(drive, platform);
                        platform.FailReplaces();
                    },
                    nullptr, res::IDC_PROCESS_QUES,
-                   "Process Ques stopped by a file error: files 0, archives 0, errors 1, skipped 0"},
+                   "Process Ques met a file error: files 1, archives 0, errors 1, skipped 0"},
         StatusCase{"ADriveHeldByAnotherRun",
                    [](kovtest::TempDrive& drive, kovtest::FaultyPlatform&) { drive.Write("KOV_PCI.LCK", ""); },
                    "KOV_PCI.LCK", res::IDC_PROCESS_BATCHES,

@@ -102,10 +102,33 @@ TEST_F(PlainFolderJobsTest, EachJobTakesOnlyItsOwnNames) {
     EXPECT_EQ(counters.files, 6);
 }
 
-TEST_F(PlainFolderJobsTest, AFileErrorEndsTheJobWithoutItsCompleteLineOrCount) {
+TEST_F(PlainFolderJobsTest, AFileErrorEndsOnlyItsFile) {
     drive.Write("bdrive/QU00000001.QUE", kQueue);
     drive.Write("bdrive/QU00000002.QUE", kQueue);
     platform.FailReplaces();
+    kov::ProcessBDriveQueJob(context);
+    const auto failed = [](const std::string& name) {
+        return std::vector<std::string>{"Processing File " + name + " ",
+                                        "ERROR Access to c:\\bdrive\\" + name + " was denied.",
+                                        "ERROR Encryption Failed on File: " + name + " in c:\\bdrive\\" + name};
+    };
+    std::vector<std::string> expected{"BDrive QUE File Processing Start: "};
+    for (const char* name : {"QU00000001.QUE", "QU00000002.QUE"})
+        for (const std::string& line : failed(name)) expected.push_back(line);
+    expected.push_back("BDrive QUE Processing Complete: Files: 2");
+    EXPECT_EQ(LogLines(), expected);
+    EXPECT_EQ(counters.files, 2);
+    EXPECT_EQ(counters.fileErrors, 2);
+    EXPECT_EQ(counters.errors.size(), 2u);
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU00000001.QUE"), kQueue));
+}
+
+// A full disk would fail every file after it: it ends the job, without its
+// complete line or count, and goes up to end the run.
+TEST_F(PlainFolderJobsTest, AFullDiskEndsTheJobWithoutItsCompleteLineOrCount) {
+    drive.Write("bdrive/QU00000001.QUE", kQueue);
+    drive.Write("bdrive/QU00000002.QUE", kQueue);
+    platform.FailWritesAfter("~QU00000001.QUE", 0);
     EXPECT_THROW(kov::ProcessBDriveQueJob(context), kov::FileError);
     EXPECT_EQ(LogLines(),
               (std::vector<std::string>{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE "}));

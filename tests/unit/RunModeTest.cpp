@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                         platform.FailReplaces();
                     },
                     nullptr, "Secret1", {res::IDC_PROCESS_BATCHES, res::IDC_AUTO_RUN, res::IDC_PROCESS_BATCHES},
-                    kov::ExitStatus::FileErrorEndedTheRun, 0, 1},
+                    kov::ExitStatus::FileError, 1, 1},
         SessionCase{"AFileLeftUndoneIsRemembered", kOneQueueFile, "bdrive/QU00000001.QUE", "Secret1",
                     {res::IDC_PROCESS_QUES, res::IDC_PROCESS_ZBACK}, kov::ExitStatus::SomethingLeftUndone, 1, 1},
         SessionCase{"ADriveHeldByAnotherRunIsFour",

@@ -49,7 +49,7 @@ kov::Outcome LeftUndone() {
 }
 
 kov::Outcome EndedByAFileError() {
-    kov::Outcome outcome = Ran(ExitStatus::FileErrorEndedTheRun, 1, 0, 2);
+    kov::Outcome outcome = Ran(ExitStatus::FileError, 1, 0, 2);
     outcome.errors = {{"c:\\bdrive\\QU00000001.QUE", "the file is read-only"}};
     return outcome;
 }
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "items skipped; elapsed time 0 00:00:04; activity log " + std::string(kLog),
                     Priority::Info, 1000},
         SummaryCase{"AFileErrorIsAnError", EndedByAFileError(),
-                    "kov_pci_util: run summary: status 1 (a file error ended the run); 1 files and 0 archives "
+                    "kov_pci_util: run summary: status 1 (a file error left a file undone); 1 files and 0 archives "
                     "processed, 1 errors, 0 items skipped; elapsed time 0 00:00:02; activity log " + std::string(kLog),
                     Priority::Error, 1001},
         SummaryCase{"ARunThatCouldNotStartIsAnError", Ran(ExitStatus::CannotStart, 0, 0, 0),

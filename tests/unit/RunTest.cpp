@@ -125,7 +125,7 @@ const RunCase kRunCases[] = {
          platform.FailWritesAfter("~C0001.001", 0);
          return true;
      }, nullptr, kAutoRun,
-     ExitStatus::FileErrorEndedTheRun, 0, 1, 1, 0, true,
+     ExitStatus::FileError, 0, 1, 1, 0, true,
      {"Processing File C0001.001", "ERROR Disk full while accessing c:\\pos\\deposits\\~C0001.001."},
      "kov_pci_util: Disk full while accessing c:\\pos\\deposits\\~C0001.001.\n"},
     {"ARunRefusedByAHeldLockDoesNothing",
@@ -187,6 +187,44 @@ const RunCase kRunCases[] = {
       "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
       "BDrive QUE Processing Complete: Files: 1"},
      ""},
+    // A file error ends that file only: the other jobs run, and the run
+    // ends with status 1 and its end line and totals.
+    {"AReadOnlyQueueFileIsAFileErrorThatEndsOnlyThatFile",
+     [](kovtest::TempDrive& drive, auto&) {
+         drive.SetReadOnly("bdrive/QU00000001.QUE", true);
+         return true;
+     }, nullptr, kAutoRun,
+     ExitStatus::FileError, 0, 2, 1, 0, false,
+     {"ERROR Access to c:\\bdrive\\QU00000001.QUE was denied. (the file is read-only)",
+      "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
+      "BDrive QUE Processing Complete: Files: 1", "ZBack Processing Start: ", "Zback folder does not exist: ",
+      "ZBack Processing Complete: Archives: 0 Files: 0", "DDrive Processing Start: ",
+      "DDrive folder does not exist: ", "DDrive Processing Complete Archives: 0 Files 0 ",
+      "DDrive Chg Archive Processing Start: ", "DDrive folder does not exist: ",
+      "DDrive Chg Archive Processing Complete: Archives: 0 Files: 0", "Deposits Batch File Processing Start: ",
+      "Processing File C0001.001", "Deposit Batch File Processing Complete: Files: 1",
+      "RunDir File Processing Start: ", "RunDir folder does not exist: ", "RunDir Processing Complete: Files: 0",
+      "Report File Processing Start: ", "Report folder does not exist: ", "Report File Processing Complete: Files: 0",
+      "[AutoRun Processing End] Processing Time: 0 00:00:00 ",
+      "================================================================",
+      "ToTal Archives Processed 0\tTotal Files Processed 2"},
+     "kov_pci_util: Access to c:\\bdrive\\QU00000001.QUE was denied. (the file is read-only)\n"},
+    {"FileErrorsOnEveryFileEndEachFileAndNotTheRun",
+     [](auto&, kovtest::FaultyPlatform& platform) {
+         platform.FailReplaces();
+         return true;
+     }, nullptr, kAutoRun,
+     ExitStatus::FileError, 0, 2, 2, 0, false,
+     {"Processing File C0001.001", "ERROR Access to c:\\pos\\deposits\\C0001.001 was denied.",
+      "ERROR Rip Failed on File: C0001.001 in c:\\pos\\deposits\\C0001.001",
+      "Deposit Batch File Processing Complete: Files: 1", "RunDir File Processing Start: ",
+      "RunDir folder does not exist: ", "RunDir Processing Complete: Files: 0", "Report File Processing Start: ",
+      "Report folder does not exist: ", "Report File Processing Complete: Files: 0",
+      "[AutoRun Processing End] Processing Time: 0 00:00:00 ",
+      "================================================================",
+      "ToTal Archives Processed 0\tTotal Files Processed 2"},
+     "kov_pci_util: Access to c:\\bdrive\\QU00000001.QUE was denied.\n"
+     "kov_pci_util: Access to c:\\pos\\deposits\\C0001.001 was denied.\n"},
     {"AMemberWithABadCrcIsAnError",
      [](kovtest::TempDrive& drive, [[maybe_unused]] kovtest::FaultyPlatform& platform) {
          WriteArchiveWithOneMember(drive, Member::BadCrc);
