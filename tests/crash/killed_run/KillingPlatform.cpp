@@ -2,35 +2,27 @@
 
 #include <csignal>
 
+#include "tests/support/FileWrapper.h"
+
 namespace kovtest {
 
 // A file of the run: its writes and syncs are changes.
-class CountingFile : public kov::File {
+class CountingFile : public FileWrapper {
 public:
     CountingFile(KillingPlatform& platform, std::unique_ptr<kov::File> real)
-        : platform_(platform), real_(std::move(real)) {}
+        : FileWrapper(std::move(real)), platform_(platform) {}
 
-    std::size_t Read(void* buffer, std::size_t size) override { return real_->Read(buffer, size); }
     void Write(const void* data, std::size_t size) override {
-        real_->Write(data, size);
+        FileWrapper::Write(data, size);
         platform_.Changed();
     }
-    void Seek(std::int64_t offset) override { real_->Seek(offset); }
-    std::int64_t Size() override { return real_->Size(); }
     void Sync() override {
-        real_->Sync();
+        FileWrapper::Sync();
         platform_.Changed();
     }
-    void Close() override { real_->Close(); }
-    void AdviseReadOnce() override { real_->AdviseReadOnce(); }
-    void StartWriteBack() override { real_->StartWriteBack(); }
-    const std::string& Path() const override { return real_->Path(); }
-    // The platform's own file, which only the platform can replace.
-    kov::File& Real() { return *real_; }
 
 private:
     KillingPlatform& platform_;
-    std::unique_ptr<kov::File> real_;
 };
 
 void KillingPlatform::Changed() {
@@ -76,7 +68,7 @@ kov::IoStatus KillingPlatform::DeleteFile(const std::string& path) {
 
 kov::IoStatus KillingPlatform::Replace(kov::File& workCopy, kov::File& original) {
     kov::IoStatus replaced =
-        Target().Replace(static_cast<CountingFile&>(workCopy).Real(), static_cast<CountingFile&>(original).Real());
+        Target().Replace(static_cast<FileWrapper&>(workCopy).Real(), static_cast<FileWrapper&>(original).Real());
     if (replaced.ok()) Changed();
     return replaced;
 }
