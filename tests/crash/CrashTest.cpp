@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 // Every file of a drive, by its path relative to the drive's root.
 using Files = std::map<std::string, std::string>;
 using Archives = std::map<std::string, kovtest::ZipContent>;
@@ -30,8 +28,6 @@ using Archives = std::map<std::string, kovtest::ZipContent>;
 // files of one or two megabytes, archive members of up to one.
 constexpr int kDriveScale = 1000;
 constexpr std::string_view kProtectedMember = "PCITEMP/";
-// Every auto-run ends with a pause of this length, after its work.
-constexpr auto kClosingPause = std::chrono::seconds(3);
 
 unsigned long EnvironmentNumber(const char* name, unsigned long fallback) {
     const char* value = std::getenv(name);
@@ -62,12 +58,13 @@ std::string DescribeCardNumbers(const std::string& content) {
            std::to_string(hits.front().offset);
 }
 
-// Kills auto-runs on a larger sample drive at random moments. After each
-// kill every file and archive must be its original or its complete
+// Kills auto-runs on a larger sample drive after a change to the drive drawn
+// at random: the nth write, sync, create, replace or delete of the run. After
+// each kill every file and archive must be its original or its complete
 // protected form; a chain of killed runs on a fresh drive ends with a run
 // that must complete, leave exactly the files a run that was never killed
-// leaves, and no clear card number anywhere. Every run ends with a pause of
-// some seconds, so the kills come in chains to keep the whole test short.
+// leaves, and no clear card number anywhere. The kills are counted in
+// changes, not in time, so a busy machine runs the same cases, only slower.
 class CrashTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,10 +98,12 @@ protected:
     std::map<std::string, std::string> Environment() const {
         return {{"KOV_PCI_SETTINGS", settings}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
     }
-    kovtest::ProgramResult AutoRun() { return kovtest::RunProgram(KOV_PCI_UTIL_BINARY, {"-AUTORUN"}, Environment()); }
-    kovtest::ProgramResult AutoRunKilledAfter(std::chrono::microseconds delay) {
-        return kovtest::RunProgramKilledAfter(KOV_PCI_UTIL_BINARY, {"-AUTORUN"}, Environment(), delay);
+    // An auto-run killed after that many changes to the drive; 0 lets it
+    // complete, and it then prints how many changes it made.
+    kovtest::ProgramResult AutoRunKilledAfter(unsigned long changes) {
+        return kovtest::RunProgram(KOV_KILLED_RUN_BINARY, {std::to_string(changes), "-AUTORUN"}, Environment());
     }
+    kovtest::ProgramResult AutoRun() { return AutoRunKilledAfter(0); }
 
     // The members a complete run protects in an archive.
     std::set<std::string> TakenMembers(const std::string& archive) const {
@@ -246,20 +245,19 @@ TEST_F(CrashTest, AKilledRunLeavesEveryFileWholeAndTheNextRunFinishesTheJob) {
     EXPECT_NE(DescribeCardNumbers(originalArchives.at("bdrive/zback/RP1215.zip").members.at(0).content), "");
 
     // A run that is never killed: what every completed run must leave, and
-    // how long the work takes, over which the kills are spread.
+    // how many changes it makes, over which the kills are spread.
     ResetDrive();
-    const auto start = Clock::now();
     const auto clean = AutoRun();
-    const auto work = std::max<Clock::duration>(Clock::now() - start - kClosingPause, std::chrono::milliseconds(200));
     ASSERT_EQ(clean.exitStatus, 0) << clean.err;
+    const unsigned long changes = std::stoul(clean.out);
     reference = ReadFiles(drive.Root());
     ReadChangedArchives(reference);
     for (const auto& [path, checked] : checkedArchives) referenceArchives[path] = checked.second;
     ExpectCleanedUp();
     ASSERT_FALSE(HasFailure()) << "a run that was never killed must pass these checks";
 
-    const auto spread = std::chrono::duration_cast<std::chrono::microseconds>(work * 11 / 10);
-    std::uniform_int_distribution<std::int64_t> moment(0, spread.count());
+    // Some kill points lie past the end of a run, so that chains end early too.
+    std::uniform_int_distribution<unsigned long> killPoint(1, changes * 11 / 10);
     std::uniform_int_distribution<int> chainLength(1, 10);
     unsigned long kills = 0;
     int killsLeavingTemporaries = 0;  // work copies, archive copies, scratch files
@@ -268,15 +266,17 @@ TEST_F(CrashTest, AKilledRunLeavesEveryFileWholeAndTheNextRunFinishesTheJob) {
         ResetDrive();
         const int chain = chainLength(random);
         for (int link = 1; link <= chain && kills < wantedKills && !HasFailure(); ++link) {
-            const std::chrono::microseconds delay(moment(random));
-            const auto run = AutoRunKilledAfter(delay);
+            const unsigned long killAfter = killPoint(random);
+            const auto run = AutoRunKilledAfter(killAfter);
             if (!run.killed) {
                 ASSERT_EQ(run.exitStatus, 0) << run.err;
+                // A fresh drive gets the same run as the one counted above.
+                ASSERT_TRUE(link > 1 || killAfter > changes) << "not killed after change " << killAfter;
                 break;
             }
             ++kills;
             SCOPED_TRACE("kill " + std::to_string(kills) + ", run " + std::to_string(link) +
-                         " on a fresh drive, after " + std::to_string(delay.count()) + " us");
+                         " on a fresh drive, after change " + std::to_string(killAfter));
             const Files now = ReadFiles(drive.Root());
             ExpectWholeFiles(now, false);
             if (std::any_of(now.begin(), now.end(), [&](const auto& file) { return !reference.count(file.first); }))
@@ -289,7 +289,7 @@ TEST_F(CrashTest, AKilledRunLeavesEveryFileWholeAndTheNextRunFinishesTheJob) {
         ++completedRuns;
         ExpectCleanedUp();
     }
-    std::cout << kills << " kills over " << spread.count() / 1000 << " ms of work, " << killsLeavingTemporaries
+    std::cout << kills << " kills over the " << changes << " changes of a whole run, " << killsLeavingTemporaries
               << " of them leaving temporary files, " << completedRuns << " runs that completed after them"
               << std::endl;
 }

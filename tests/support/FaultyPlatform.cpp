@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/FileWrapper.h"
 #include "util/FileError.h"
 #include "util/NameCompare.h"
 
@@ -34,46 +35,39 @@ std::string ContentOf(kov::File& file) {
 
 }  // namespace
 
-class FaultyFile : public kov::File {
+class FaultyFile : public FileWrapper {
 public:
     FaultyFile(FaultyPlatform& platform, std::unique_ptr<kov::File> real)
-        : platform_(platform),
-          real_(std::move(real)),
-          writeLimit_(EndsWith(real_->Path(), platform.failWriteSuffix_) ? platform.failWriteAfter_ : SIZE_MAX),
-          failReads_(EndsWith(real_->Path(), platform.failReadSuffix_)),
-          failSyncs_(EndsWith(real_->Path(), platform.failSyncSuffix_)) {}
+        : FileWrapper(std::move(real)),
+          platform_(platform),
+          writeLimit_(EndsWith(Path(), platform.failWriteSuffix_) ? platform.failWriteAfter_ : SIZE_MAX),
+          failReads_(EndsWith(Path(), platform.failReadSuffix_)),
+          failSyncs_(EndsWith(Path(), platform.failSyncSuffix_)) {}
 
     std::size_t Read(void* buffer, std::size_t size) override {
         if (failReads_) throw kov::FileError(kov::FileError::Cause::HardIO, Path());
-        return real_->Read(buffer, size);
+        return FileWrapper::Read(buffer, size);
     }
     void Write(const void* data, std::size_t size) override {
         platform_.Record({FaultyPlatform::Event::Write, Path(), {}});
         if (written_ + size > writeLimit_) {
             const std::size_t room = writeLimit_ - written_;
-            real_->Write(data, room);
+            FileWrapper::Write(data, room);
             written_ += room;
             throw kov::FileError(kov::FileError::Cause::DiskFull, Path());
         }
-        real_->Write(data, size);
+        FileWrapper::Write(data, size);
         written_ += size;
     }
-    void Seek(std::int64_t offset) override { real_->Seek(offset); }
-    std::int64_t Size() override { return real_->Size(); }
     void Sync() override {
         platform_.Record({FaultyPlatform::Event::Sync, Path(), {}});
         if (failSyncs_) throw kov::FileError(kov::FileError::Cause::HardIO, Path());
-        real_->Sync();
-        platform_.Synced(Path(), real_->Size());
+        FileWrapper::Sync();
+        platform_.Synced(Path(), Size());
     }
-    void Close() override { real_->Close(); }
-    const std::string& Path() const override { return real_->Path(); }
-    // The platform's own file, which only the platform can replace.
-    kov::File& Real() { return *real_; }
 
 private:
     FaultyPlatform& platform_;
-    std::unique_ptr<kov::File> real_;
     std::size_t writeLimit_;
     bool failReads_;
     bool failSyncs_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -10,7 +9,7 @@ namespace kovtest {
 
 struct ProgramResult {
     int exitStatus = -1;   // -1 when it did not exit by itself
-    bool killed = false;   // ended by the SIGKILL of RunProgramKilledAfter
+    bool killed = false;   // ended by SIGKILL
     std::string out;
     std::string err;
 };
@@ -19,12 +18,6 @@ struct ProgramResult {
 // collects what it prints.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment = {}, const std::string& input = "");
-
-// POSIX only: runs a program as RunProgram does and kills it with SIGKILL once delay has
-// passed, unless it ended before.
-ProgramResult RunProgramKilledAfter(const std::string& program, const std::vector<std::string>& arguments,
-                                    const std::map<std::string, std::string>& environment,
-                                    std::chrono::microseconds delay);
 
 // POSIX only: a program kept running beside the test, which answers on its standard
 // output what it is told on its standard input, so that it starts only once

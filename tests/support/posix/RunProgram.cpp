@@ -8,10 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace kovtest {
 namespace {
@@ -23,10 +21,10 @@ std::string Slurp(const std::string& path) {
     return content.str();
 }
 
-// Runs the program to its end, or kills it after killDelay when one is given.
-ProgramResult Run(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::map<std::string, std::string>& environment, const std::string& input,
-                  std::optional<std::chrono::microseconds> killDelay) {
+}  // namespace
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& environment, const std::string& input) {
     char outName[] = "/tmp/kovrun-out-XXXXXX";
     char errName[] = "/tmp/kovrun-err-XXXXXX";
     char inName[] = "/tmp/kovrun-in-XXXXXX";
@@ -48,12 +46,6 @@ ProgramResult Run(const std::string& program, const std::vector<std::string>& ar
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
-    if (killDelay) {
-        std::this_thread::sleep_for(*killDelay);
-        // Until it is waited for, an ended child keeps its id, so this never
-        // reaches another process.
-        ::kill(child, SIGKILL);
-    }
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(outFd);
@@ -65,19 +57,6 @@ ProgramResult Run(const std::string& program, const std::vector<std::string>& ar
     ::unlink(errName);
     ::unlink(inName);
     return result;
-}
-
-}  // namespace
-
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::map<std::string, std::string>& environment, const std::string& input) {
-    return Run(program, arguments, environment, input, std::nullopt);
-}
-
-ProgramResult RunProgramKilledAfter(const std::string& program, const std::vector<std::string>& arguments,
-                                    const std::map<std::string, std::string>& environment,
-                                    std::chrono::microseconds delay) {
-    return Run(program, arguments, environment, "", delay);
 }
 
 Coprocess::Coprocess(const std::string& program, const std::vector<std::string>& arguments) {
