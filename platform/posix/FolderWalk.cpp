@@ -59,6 +59,12 @@ bool FolderWalker::StepUp(std::size_t depth) {
     return true;
 }
 
+bool FolderWalker::IsInRoot(const Level& level) const {
+    struct stat st {};
+    return ::fstatat(rootFd_, level.found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == level.device &&
+           st.st_ino == level.node;
+}
+
 Reach FolderWalker::WalkTo(int rootFd, const std::vector<std::string>& components, std::size_t count) {
     if (rootFd != rootFd_ || !folder_.IsOpen()) StartAtRoot(rootFd);
     std::size_t common = 0;
@@ -67,6 +73,8 @@ Reach FolderWalker::WalkTo(int rootFd, const std::vector<std::string>& component
     // deepest one kept is checked too, by a step up from it and down again.
     if (common == 0) {
         if (!levels_.empty()) StartAtRoot(rootFd);
+    } else if (!IsInRoot(levels_.front())) {
+        StartAtRoot(rootFd);
     } else {
         while (levels_.size() > common && StepUp(levels_.size())) levels_.pop_back();
         if (levels_.size() == common && StepUp(common)) levels_.pop_back();

@@ -32,10 +32,13 @@ struct Location {
 // and the identity of every folder on the way, so that the next walk starts
 // from where the two paths part, not from the drive's root: walking a tree
 // folder after folder costs each folder a few steps, whatever its depth. The
-// way up is taken through "..", and every folder left or kept is checked to
-// be still where it was (its ".." the folder above it and its name there
-// still leading to it); a folder moved, removed or replaced since makes the
-// walk start again from the root.
+// way up is taken through "..", and every folder left, the deepest one kept
+// and the topmost one are checked to be still where they were (the folder
+// above them the one recorded, their name there still leading to them); one
+// moved, removed or replaced since makes the walk start again from the root.
+// A folder between the topmost and the deepest kept one, moved elsewhere with
+// all below it, is gone on from where it now is: as a walk from the root
+// would, had the move come just after that walk passed it.
 class FolderWalker {
 public:
     explicit FolderWalker(FolderNames& names) : names_(names) {}
@@ -63,6 +66,8 @@ private:
     // one recorded, in the folder recorded above it; opened on that one.
     bool StepUp(std::size_t depth);
     bool IsAt(std::size_t depth, int folderFd) const;
+    // Whether the first folder below the root is still at its name there.
+    bool IsInRoot(const Level& level) const;
 
     FolderNames& names_;
     int rootFd_ = -1;
