@@ -375,6 +375,10 @@ private:
 int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
     ActivityLog& log = context.log;
     log.Append(job.startLine);
+    if (RefuseAmbiguousFolder(context, job.folder)) {
+        log.Append(StringFormat(job.completeLine, 0, 0));
+        return 1;
+    }
     if (IsLink(context.platform, job.folder)) {
         log.Append(StringFormat(kFolderIsLinkLine, job.folder));
         RecordSkippedLink(context.counters, job.folder);

@@ -69,6 +69,10 @@ ProcessResult Process(const JobContext& context, Processor processor, const std:
 void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
     ActivityLog& log = context.log;
     log.Append(job.startLine);
+    if (RefuseAmbiguousFolder(context, job.folder)) {
+        log.Append(StringFormat(job.completeLine, 0));
+        return;
+    }
     if (IsLink(context.platform, job.folder)) {
         log.Append(StringFormat(kFolderIsLinkLine, job.folder));
         RecordSkippedLink(context.counters, job.folder);

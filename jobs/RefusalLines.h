@@ -8,6 +8,10 @@ namespace kov {
 // A job folder or the scratch folder is a link, or a folder on its path is.
 // %s: the folder.
 inline constexpr const char* kFolderIsLinkLine = "ERROR Folder Is a Link, Not Followed: %s\r\n";
+// A job folder's name, or that of a folder on its path, is the name of more
+// than one entry ignoring case; the job leaves them all. %s: the path as far
+// as that name, then the entries as found ("BDrive and bdrive").
+inline constexpr const char* kFolderNameAmbiguousLine = "ERROR Folder Name Ambiguous: %s is both %s\r\n";
 // A link where a job expects a file. %s: the name, then the full path.
 inline constexpr const char* kFileIsLinkLine = "ERROR File Is a Link, Not Followed: %s in %s\r\n";
 // Another program wrote to the file (or put another file in its place) while

@@ -2,6 +2,7 @@
 
 #include "jobs/RefusalLines.h"
 #include "log/EscapedName.h"
+#include "platform/FolderUtils.h"
 #include "platform/WorkCopy.h"
 #include "util/StringFormat.h"
 
@@ -47,6 +48,19 @@ void ReportFileErrorOnFile(const JobContext& context, const FileError& error, co
 
 void RecordSkippedLink(RunCounters& counters, const std::string& where) {
     counters.skipped.push_back({where, IoStatus(IoStatus::Code::Link).Text()});
+}
+
+bool RefuseAmbiguousFolder(const JobContext& context, const std::string& folder) {
+    const auto ambiguous = FindAmbiguousFolder(context.platform, folder);
+    if (!ambiguous) return false;
+    std::string names;
+    for (std::size_t i = 0; i < ambiguous->names.size(); ++i) {
+        if (i > 0) names += i + 1 == ambiguous->names.size() ? " and " : ", ";
+        names += EscapedName(ambiguous->names[i]);
+    }
+    context.log.Append(StringFormat(kFolderNameAmbiguousLine, ambiguous->path.c_str(), names.c_str()));
+    context.counters.errors.push_back({ambiguous->path, "the name of more than one folder ignoring case: " + names});
+    return true;
 }
 
 }  // namespace kov

@@ -21,5 +21,9 @@ void ReportFileErrorOnFile(const JobContext& context, const FileError& error, co
 // A link where the job expected a file or a folder, refused and never
 // followed: a skipped item of the run counters.
 void RecordSkippedLink(RunCounters& counters, const std::string& where);
+// When a folder on the way to the job's folder, or the folder itself, has a
+// name that more than one entry has ignoring case, logs so and counts an
+// error of the run: true when the job must leave the folder.
+bool RefuseAmbiguousFolder(const JobContext& context, const std::string& folder);
 
 }  // namespace kov

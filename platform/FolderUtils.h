@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -18,5 +20,16 @@ bool CreateFolder(Platform& platform, const std::string& path);
 // what it leads to); sub-folders and files that cannot be deleted
 // (read-only, held open) stay. False when there is no folder.
 bool EmptyFolder(Platform& platform, const std::string& path);
+
+// A folder on the way to a path, or the path's own folder, whose name is that
+// of more than one entry ignoring case (BDrive and bdrive, which a
+// case-sensitive file system allows): the path names none of them for sure.
+struct AmbiguousFolder {
+    std::string path;                // the path as written, up to that name
+    std::vector<std::string> names;  // the entries as found, in name order
+};
+// The first such folder from the drive's root down; the path holds no
+// wildcard.
+std::optional<AmbiguousFolder> FindAmbiguousFolder(Platform& platform, const std::string& path);
 
 }  // namespace kov

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,11 +43,12 @@ inline std::vector<std::string> FileNames(const std::vector<FindEntry>& entries)
     return names;
 }
 
-// Tells folders apart whatever path leads to them, through links too.
+// Tells folders apart whatever path leads to them (a bind mount, a second
+// drive letter for the same folder).
 struct FolderId {
     std::uint64_t device = 0;
     std::uint64_t node = 0;
-    bool operator==(const FolderId&) const = default;
+    auto operator<=>(const FolderId&) const = default;
 };
 
 // Drive type codes as the platform reports them.
@@ -69,7 +71,6 @@ struct LocalTime {
 // other users write. So every path is walked from the drive's root without
 // following a link (symlink, junction, reparse point): a link where a file or
 // a folder is expected makes the call fail, and Status and Find report it.
-// Only FindThroughLinks and FolderIdentity, which only look, follow links.
 // What the program creates is private to the user it runs as (POSIX:
 // folders 0700, files 0600).
 class Platform {
@@ -102,11 +103,8 @@ public:
     // the folder do not show. Empty when the folder cannot be read or is
     // reached through a link; links in it are entries with isLink.
     virtual std::vector<FindEntry> Find(const std::string& patternPath) = 0;
-    // Find for the search, which lists names and opens nothing: the folder
-    // path may lead through links.
-    virtual std::vector<FindEntry> FindThroughLinks(const std::string& patternPath) = 0;
-    // The folder a path leads to, following links; empty when the path is
-    // not a folder or cannot be looked at.
+    // The folder a path names, reached as Find reaches it; empty when the
+    // path is not a folder or cannot be reached.
     virtual std::optional<FolderId> FolderIdentity(const std::string& path) = 0;
 
     // One level, private to the running user.

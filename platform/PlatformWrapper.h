@@ -17,9 +17,6 @@ public:
     Opened OpenAppend(const std::string& path) override { return target_.OpenAppend(path); }
     std::optional<FileStatus> Status(const std::string& path) override { return target_.Status(path); }
     std::vector<FindEntry> Find(const std::string& patternPath) override { return target_.Find(patternPath); }
-    std::vector<FindEntry> FindThroughLinks(const std::string& patternPath) override {
-        return target_.FindThroughLinks(patternPath);
-    }
     std::optional<FolderId> FolderIdentity(const std::string& path) override { return target_.FolderIdentity(path); }
     bool CreateFolder(const std::string& path) override { return target_.CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return target_.RemoveFolder(path); }

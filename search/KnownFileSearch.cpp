@@ -2,9 +2,9 @@
 
 #include "search/KnownFileSearch.h"
 
-#include <algorithm>
 #include <string_view>
 
+#include "platform/HostPlatform.h"
 #include "util/Wildcard.h"
 
 namespace kov {
@@ -41,7 +41,7 @@ void KnownFileSearch::Search() {
 
     filesFound = 0;
     foldersSearched = 0;
-    ancestry_.clear();
+    searched_.clear();
 
     for (int i = 0; i < lists_.DriveList().GetCount(); ++i) {
         lists_.StatusField().SetWindowText("Searching...");
@@ -50,42 +50,39 @@ void KnownFileSearch::Search() {
         SearchFolder(searchRequest);
     }
     lists_.StatusField().SetWindowText("Search Complete");
+    searched_.clear();
 }
 
 int KnownFileSearch::SearchFolder(SEARCHREQUEST& request) {
     request.strFolder = AddTrailingSlash(request.strFolder, 0);
-    const std::string folder = request.strFolder;
-
-    // Folder links are followed, but a link back into a folder the search is
-    // already inside would make it run for ever: such a folder is not entered.
-    // Each subfolder is remembered on the way in below; the folder a search
-    // starts from is remembered here.
-    const bool startsSearch = ancestry_.empty();
-    if (startsSearch) ancestry_.push_back(platform_.FolderIdentity(folder));
+    const std::string& folder = request.strFolder;
+    if (const auto identity = platform_.FolderIdentity(folder)) searched_.insert(*identity);
 
     if (request.bRecurse) {
         lists_.StatusField().SetWindowText("Searching Folder " + folder);
         lists_.StatusField().UpdateWindow();
     }
     // The folder is listed once: its subfolders and its known files both
-    // come from the one listing.
-    const std::vector<FindEntry> entries = platform_.FindThroughLinks(folder + "*.*");
+    // come from the one listing. Links are listed, never followed.
+    const std::vector<FindEntry> entries = platform_.Find(folder + "*.*");
 
     if (request.bRecurse) {
         for (const FindEntry& entry : entries) {
-            if (IsDotName(entry.name) || !entry.isFolder) continue;
+            if (IsDotName(entry.name) || !entry.isFolder || entry.isLink) continue;
             SEARCHREQUEST child{folder + entry.name, request.bRecurse};
-            const auto identity = platform_.FolderIdentity(child.strFolder);
-            if (identity && std::find(ancestry_.begin(), ancestry_.end(), identity) !=
-                                ancestry_.end())
+            if (child.strFolder.size() > LongestFolderPath()) {
+                platform_.WriteErrorOutput("Search: a folder's path is too long to follow, not searched: " +
+                                               child.strFolder + "\n",
+                                           Priority::Warning);
                 continue;
+            }
+            const auto identity = platform_.FolderIdentity(child.strFolder);
+            if (!identity || !searched_.insert(*identity).second) continue;
 
             lists_.FoldersSearchedField().SetWindowText(std::to_string(foldersSearched));
             ++foldersSearched;
             lists_.FoldersSearchedField().UpdateWindow();
-            ancestry_.push_back(identity);
             SearchFolder(child);
-            ancestry_.pop_back();
         }
     }
 
@@ -103,7 +100,6 @@ int KnownFileSearch::SearchFolder(SEARCHREQUEST& request) {
         }
     }
 
-    if (startsSearch) ancestry_.pop_back();
     return 1;
 }
 

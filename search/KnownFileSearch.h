@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "platform/Platform.h"
 #include "search/SearchLists.h"
@@ -34,9 +33,9 @@ public:
 private:
     Platform& platform_;
     SearchLists& lists_;
-    // The folders the search is inside, from the drive root down; empty
-    // where a folder's identity is unknown.
-    std::vector<std::optional<FolderId>> ancestry_;
+    // Every folder searched so far, so that none is searched twice, whatever
+    // other path (a bind mount, another drive letter) leads to it again.
+    std::set<FolderId> searched_;
 };
 
 }  // namespace kov

@@ -8,6 +8,7 @@
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
+#include "platform/HostPlatform.h"
 #include "zip/ZipReader.h"
 #include "util/FileError.h"
 #include "util/NameCompare.h"
@@ -68,6 +69,10 @@ private:
             }
             if (!entry.isFolder) {
                 ScanFile(path);
+                continue;
+            }
+            if (path.size() > LongestFolderPath()) {
+                report_.Unreadable(path, "", "a folder whose path is too long to follow");
                 continue;
             }
             const auto identity = platform_.FolderIdentity(path);

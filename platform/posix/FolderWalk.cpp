@@ -20,6 +20,8 @@ Reach WhyNotOpened(int folderFd, const std::string& name) {
     return IsLinkAt(folderFd, name) ? Reach::Link : Reach::Missing;
 }
 
+UniqueFd Duplicate(int fd) { return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
+
 }  // namespace
 
 bool IsLinkAt(int folderFd, const std::string& name) {
@@ -27,32 +29,86 @@ bool IsLinkAt(int folderFd, const std::string& name) {
     return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
-Location Locate(int rootFd, const std::vector<std::string>& components, FolderNames& names) {
-    Location location;
-    UniqueFd folder(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
-    if (!folder.IsOpen()) return location;
-    for (std::size_t i = 0; i + 1 < components.size(); ++i) {
-        const std::string name = NameIn(folder.Get(), components[i], names);
-        UniqueFd next(::openat(folder.Get(), name.c_str(), kFolderFlags));
-        if (!next.IsOpen()) {
-            location.reach = WhyNotOpened(folder.Get(), name);
-            return location;
-        }
-        folder = std::move(next);
+void FolderWalker::StartAtRoot(int rootFd) {
+    rootFd_ = rootFd;
+    levels_.clear();
+    folder_ = Duplicate(rootFd);
+    struct stat st {};
+    if (::fstat(rootFd, &st) == 0) {
+        rootDevice_ = st.st_dev;
+        rootNode_ = st.st_ino;
     }
-    if (!components.empty()) location.name = NameIn(folder.Get(), components.back(), names);
-    location.folder = std::move(folder);
-    location.reach = Reach::Reached;
+}
+
+bool FolderWalker::IsAt(std::size_t depth, int folderFd) const {
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0) return false;
+    if (depth == 0) return st.st_dev == rootDevice_ && st.st_ino == rootNode_;
+    return st.st_dev == levels_[depth - 1].device && st.st_ino == levels_[depth - 1].node;
+}
+
+bool FolderWalker::StepUp(std::size_t depth) {
+    UniqueFd parent = depth == 1 ? Duplicate(rootFd_) : UniqueFd(::openat(folder_.Get(), "..", kFolderFlags));
+    if (!parent.IsOpen() || !IsAt(depth - 1, parent.Get())) return false;
+    const Level& level = levels_[depth - 1];
+    struct stat st {};
+    if (::fstatat(parent.Get(), level.found.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != level.device ||
+        st.st_ino != level.node)
+        return false;
+    folder_ = std::move(parent);
+    return true;
+}
+
+bool FolderWalker::IsInRoot(const Level& level) const {
+    struct stat st {};
+    return ::fstatat(rootFd_, level.found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == level.device &&
+           st.st_ino == level.node;
+}
+
+Reach FolderWalker::WalkTo(int rootFd, const std::vector<std::string>& components, std::size_t count) {
+    if (rootFd != rootFd_ || !folder_.IsOpen()) StartAtRoot(rootFd);
+    std::size_t common = 0;
+    while (common < levels_.size() && common < count && levels_[common].asked == components[common]) ++common;
+    // Up to where the paths part, each folder left checked on the way; the
+    // deepest one kept is checked too, by a step up from it and down again.
+    if (common == 0) {
+        if (!levels_.empty()) StartAtRoot(rootFd);
+    } else if (!IsInRoot(levels_.front())) {
+        StartAtRoot(rootFd);
+    } else {
+        while (levels_.size() > common && StepUp(levels_.size())) levels_.pop_back();
+        if (levels_.size() == common && StepUp(common)) levels_.pop_back();
+        else StartAtRoot(rootFd);
+    }
+    while (levels_.size() < count) {
+        const std::string name = NameIn(folder_.Get(), components[levels_.size()], names_);
+        UniqueFd next(::openat(folder_.Get(), name.c_str(), kFolderFlags));
+        if (!next.IsOpen()) return WhyNotOpened(folder_.Get(), name);
+        struct stat st {};
+        if (::fstat(next.Get(), &st) != 0) return Reach::Missing;
+        levels_.push_back({components[levels_.size()], name, st.st_dev, st.st_ino});
+        folder_ = std::move(next);
+    }
+    return Reach::Reached;
+}
+
+Location FolderWalker::Locate(int rootFd, const std::vector<std::string>& components) {
+    Location location;
+    location.reach = WalkTo(rootFd, components, components.empty() ? 0 : components.size() - 1);
+    if (location.reach != Reach::Reached) return location;
+    location.folder = Duplicate(folder_.Get());
+    if (!location.folder.IsOpen()) {
+        location.reach = Reach::Missing;
+        return location;
+    }
+    if (!components.empty()) location.name = NameIn(folder_.Get(), components.back(), names_);
     return location;
 }
 
-UniqueFd OpenFolder(int rootFd, const std::vector<std::string>& components, FolderNames& names, Reach& reach) {
-    Location location = Locate(rootFd, components, names);
-    reach = location.reach;
-    if (reach != Reach::Reached || location.name.empty()) return std::move(location.folder);
-    UniqueFd folder(::openat(location.folder.Get(), location.name.c_str(), kFolderFlags));
-    if (!folder.IsOpen()) reach = WhyNotOpened(location.folder.Get(), location.name);
-    return folder;
+UniqueFd FolderWalker::OpenFolder(int rootFd, const std::vector<std::string>& components, Reach& reach) {
+    reach = WalkTo(rootFd, components, components.size());
+    if (reach != Reach::Reached) return UniqueFd();
+    return Duplicate(folder_.Get());
 }
 
 void ForEachEntry(int folderFd, const std::function<void(std::string_view name, unsigned char type)>& visit) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -117,7 +118,7 @@ Location PosixPlatform::Walk(const std::string& path) const {
     int rootFd = -1;
     const auto components = Components(path, rootFd);
     if (!components) return {};
-    return Locate(rootFd, *components, folderNames_);
+    return walker_.Locate(rootFd, *components);
 }
 
 Opened PosixPlatform::OpenRead(const std::string& path) {
@@ -196,32 +197,19 @@ std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
     const auto components = Components(patternPath.substr(0, cut + 1), rootFd);
     if (!components) return {};
     Reach reach = Reach::Missing;
-    const UniqueFd folder = OpenFolder(rootFd, *components, folderNames_, reach);
-    if (!folder.IsOpen()) return {};
-    return Matching(folder.Get(), patternPath.substr(cut + 1));
-}
-
-std::vector<FindEntry> PosixPlatform::FindThroughLinks(const std::string& patternPath) {
-    const auto cut = patternPath.find_last_of("\\/");
-    if (cut == std::string::npos) return {};
-    const std::string folderPath = patternPath.substr(0, cut + 1);
-    UniqueFd folder(::open(Literal(folderPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.IsOpen()) {
-        const auto host = Resolve(folderPath);
-        if (!host) return {};
-        folder = UniqueFd(::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    }
+    const UniqueFd folder = walker_.OpenFolder(rootFd, *components, reach);
     if (!folder.IsOpen()) return {};
     return Matching(folder.Get(), patternPath.substr(cut + 1));
 }
 
 std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
+    int rootFd = -1;
+    const auto components = Components(path, rootFd);
+    if (!components) return std::nullopt;
+    Reach reach = Reach::Missing;
+    const UniqueFd folder = walker_.OpenFolder(rootFd, *components, reach);
     struct stat st {};
-    if (::stat(Literal(path).c_str(), &st) != 0) {
-        const auto host = Resolve(path);
-        if (!host || ::stat(host->c_str(), &st) != 0) return std::nullopt;
-    }
-    if (!S_ISDIR(st.st_mode)) return std::nullopt;
+    if (!folder.IsOpen() || ::fstat(folder.Get(), &st) != 0) return std::nullopt;
     return FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
@@ -299,7 +287,7 @@ void PosixPlatform::SyncFolder(const std::string& path) {
     int rootFd = -1;
     const auto components = Components(path, rootFd);
     Reach reach = Reach::Missing;
-    const UniqueFd folder = components ? OpenFolder(rootFd, *components, folderNames_, reach) : UniqueFd();
+    const UniqueFd folder = components ? walker_.OpenFolder(rootFd, *components, reach) : UniqueFd();
     if (!folder.IsOpen()) throw FileError(FileError::Cause::NotFound, path);
     if (::fsync(folder.Get()) != 0) throw FileErrorFromErrno(errno, path);
 }
@@ -311,10 +299,6 @@ std::vector<DriveRoot> PosixPlatform::Drives() {
 }
 
 std::optional<std::string> PosixPlatform::Resolve(const std::string& path) const { return ResolveHostPath(drives_, path); }
-
-std::string PosixPlatform::Literal(const std::string& path) const {
-    return LiteralHostPath(drives_, path).value_or(std::string());
-}
 
 std::string PosixPlatform::HostPath(const std::string& path) const { return Resolve(path).value_or(std::string()); }
 
@@ -341,5 +325,7 @@ bool PosixPlatform::ErrorOutputIsTerminal() { return ::isatty(STDERR_FILENO) == 
 std::unique_ptr<Platform> MakeHostPlatform(const DriveMap& drives) { return std::make_unique<PosixPlatform>(drives); }
 
 bool HostHasDriveLetters() { return false; }
+
+std::size_t LongestFolderPath() { return PATH_MAX - 1; }
 
 }  // namespace kov

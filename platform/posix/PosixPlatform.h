@@ -14,7 +14,8 @@ namespace kov {
 
 // The machine as seen through POSIX calls: drive letters come from the
 // settings' drive map, each drive's folder opened once, when the platform is
-// made, and every path walked from there with openat, never through a link;
+// made, and every path walked from there with openat, never through a link,
+// each walk going on from the folder the last one ended in;
 // "exclusive" is an flock held until the file closes, a file without the
 // owner's write bit is read-only, and a Linux read lease tells whether a file
 // being rewritten was opened for writing meanwhile.
@@ -32,7 +33,6 @@ public:
     Opened OpenAppend(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
-    std::vector<FindEntry> FindThroughLinks(const std::string& patternPath) override;
     std::optional<FolderId> FolderIdentity(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
@@ -52,9 +52,6 @@ public:
 
 private:
     std::optional<std::string> Resolve(const std::string& path) const;
-    // The host path as written, for a first try that needs no lookups; empty
-    // when the drive is not mapped.
-    std::string Literal(const std::string& path) const;
     // The components of a path on a mapped drive, and that drive's folder.
     std::optional<std::vector<std::string>> Components(const std::string& path, int& rootFd) const;
     Location Walk(const std::string& path) const;
@@ -63,6 +60,7 @@ private:
     ReadLeases leases_;
     std::map<char, UniqueFd> roots_;
     mutable FolderNames folderNames_;
+    mutable FolderWalker walker_{folderNames_};
 };
 
 }  // namespace kov

@@ -253,24 +253,15 @@ std::vector<FindEntry> Win32Platform::Find(const std::string& patternPath) {
     return Matching(at.host.substr(0, at.host.size() - Utf16(pattern).size()), pattern);
 }
 
-std::vector<FindEntry> Win32Platform::FindThroughLinks(const std::string& patternPath) {
-    const auto cut = patternPath.find_last_of("\\/");
-    if (cut == std::string::npos) return {};
-    auto folder = Resolve(patternPath.substr(0, cut + 1));
-    if (!folder) return {};
-    if (folder->back() != L'\\') *folder += L'\\';
-    return Matching(*folder, patternPath.substr(cut + 1));
-}
-
 std::optional<FolderId> Win32Platform::FolderIdentity(const std::string& path) {
-    const auto host = Resolve(path);
-    if (!host) return std::nullopt;
-    const UniqueHandle folder(::CreateFileW(host->c_str(), FILE_READ_ATTRIBUTES,
+    const HeldPath at = Walk(path);
+    if (at.reach != Reach::Reached) return std::nullopt;
+    const UniqueHandle folder(::CreateFileW(at.host.c_str(), FILE_READ_ATTRIBUTES,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                            nullptr));
     FileIdentity identity;
-    if (!folder.IsOpen() || !IdentityOf(folder.Get(), identity) || !Has(identity, FILE_ATTRIBUTE_DIRECTORY))
-        return std::nullopt;
+    if (!folder.IsOpen() || !IdentityOf(folder.Get(), identity) || !IsRealFolder(identity)) return std::nullopt;
     return FolderId{identity.volume, identity.index};
 }
 
@@ -381,5 +372,8 @@ bool Win32Platform::ErrorOutputIsTerminal() {
 std::unique_ptr<Platform> MakeHostPlatform(const DriveMap& drives) { return std::make_unique<Win32Platform>(drives); }
 
 bool HostHasDriveLetters() { return true; }
+
+// Room for the "\*.*" of its listing.
+std::size_t LongestFolderPath() { return MAX_PATH - 1 - 4; }
 
 }  // namespace kov

@@ -16,16 +16,19 @@
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
+#include "platform/HostPlatform.h"
 #include "run/RunLock.h"
 #include "platform/FolderUtils.h"
 #include "platform/PlatformWrapper.h"
 #include "platform/WorkCopy.h"
 #include "res/Resources.h"
+#include "tests/support/DeepTree.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/ZipTool.h"
 #include "util/NameCompare.h"
+#include "verify/VerifyScan.h"
 
 namespace {
 
@@ -253,6 +256,56 @@ TEST_F(HostileDriveTest, AJobFolderThatIsALinkIsReportedAndNotFollowed) {
                               "ERROR Folder Is a Link, Not Followed: c:\\bdrive\\zback",
                               "ZBack Processing Complete: Archives: 0 Files: 0",
                           }));
+}
+
+// On a case-sensitive file system BDrive and bdrive may stand side by side;
+// neither is taken for c:\\bdrive, and the job says so as an error.
+TEST_F(HostileDriveTest, AJobFolderWhoseNameTwoFoldersHaveIgnoringCaseIsAnErrorAndLeftAsItIs) {
+    drive.Write("BDrive/QU00000001.QUE", kQueue);
+    drive.MakeFolder("bdrive");
+    drive.Write("pos/Deposits/c0001.001", kDeposit);
+    drive.Write("pos/deposits/c0002.001", kDeposit);
+    Jobs jobs(drive.Platform());
+
+    kov::ProcessBDriveQueJob(jobs.Context());
+    kov::ProcessZBackJob(jobs.Context());
+    kov::ProcessDepositsJob(jobs.Context());
+
+    EXPECT_EQ(drive.Read("BDrive/QU00000001.QUE"), kQueue);
+    EXPECT_EQ(drive.Read("pos/Deposits/c0001.001"), kDeposit);
+    EXPECT_EQ(drive.Read("pos/deposits/c0002.001"), kDeposit);
+    EXPECT_EQ(LogLines(), (Lines{
+                              "BDrive QUE File Processing Start: ",
+                              "ERROR Folder Name Ambiguous: c:\\bdrive is both BDrive and bdrive",
+                              "BDrive QUE Processing Complete: Files: 0",
+                              "ZBack Processing Start: ",
+                              "ERROR Folder Name Ambiguous: c:\\bdrive is both BDrive and bdrive",
+                              "ZBack Processing Complete: Archives: 0 Files: 0",
+                              "Deposits Batch File Processing Start: ",
+                              "ERROR Folder Name Ambiguous: c:\\pos\\deposits is both Deposits and deposits",
+                              "Deposit Batch File Processing Complete: Files: 0",
+                          }));
+    ASSERT_EQ(jobs.counters.errors.size(), 3u);
+    EXPECT_EQ(jobs.counters.errors[2].where, "c:\\pos\\deposits");
+    EXPECT_EQ(jobs.counters.errors[2].reason, "the name of more than one folder ignoring case: Deposits and deposits");
+}
+
+// The scan of the fixed drives goes down a tree far deeper than a path the
+// system takes in one call, and says where it had to stop.
+TEST_F(HostileDriveTest, TheScanOfTheFixedDrivesGoesDownATenThousandDeepTree) {
+    const kovtest::DeepTree tree(drive.Root(), 10000,
+                                 {{1000, {"notes.txt", "card 4111111111111111\r\n"}},
+                                  {10000, {"notes.txt", "card 4111111111111111\r\n"}}});
+    platform.SetDrives({{"C:\\", kov::DriveType::Fixed}});
+    kov::VerifyReport report(platform, nullptr);
+
+    kov::RunVerifyScan(platform, kov::ScanScope::FixedDrives, report);
+
+    EXPECT_EQ(report.clearNumbers, 1);
+    EXPECT_EQ(report.unreadable, 1);
+    const std::string tooDeep = kovtest::DeepTree::PathAt("C:", static_cast<int>((kov::LongestFolderPath() - 2) / 2) + 1);
+    EXPECT_NE(platform.Output().find("NOT SCANNED " + tooDeep + ": a folder whose path is too long to follow"),
+              std::string::npos);
 }
 
 TEST_F(HostileDriveTest, AQueueFileOrArchiveThatIsALinkIsReportedAndNotFollowed) {

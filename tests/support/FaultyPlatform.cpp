@@ -116,11 +116,6 @@ std::vector<kov::FindEntry> FaultyPlatform::Find(const std::string& patternPath)
     return Target().Find(patternPath);
 }
 
-std::vector<kov::FindEntry> FaultyPlatform::FindThroughLinks(const std::string& patternPath) {
-    if (IsUnreadable(patternPath)) return {};
-    return Target().FindThroughLinks(patternPath);
-}
-
 kov::IoStatus FaultyPlatform::Replace(kov::File& workCopy, kov::File& original) {
     const std::string workPath = workCopy.Path();
     const std::string target = original.Path();

@@ -75,7 +75,6 @@ public:
     kov::Opened CreateWrite(const std::string& path) override;
     kov::Opened OpenAppend(const std::string& path) override;
     std::vector<kov::FindEntry> Find(const std::string& patternPath) override;
-    std::vector<kov::FindEntry> FindThroughLinks(const std::string& patternPath) override;
     bool CreateFolder(const std::string& path) override { return !Crashed() && Target().CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return !Crashed() && Target().RemoveFolder(path); }
     kov::IoStatus DeleteFile(const std::string& path) override {

@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "res/Resources.h"
 #include "search/DriveList.h"
+#include "platform/HostPlatform.h"
 #include "search/KnownFileSearch.h"
+#include "tests/support/DeepTree.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/SearchListsModel.h"
 #include "ui/Dialog.h"
+#include "util/NameCompare.h"
 
 namespace {
 
@@ -212,25 +216,54 @@ TEST_F(KnownFileSearchTest, PlacesThatCannotBeReadYieldNothing) {
     EXPECT_EQ(dialog->m_editStatus.GetWindowText(), "Search Complete");
 }
 
-// Windows follows no link on the drive at all (Win32PlatformTest).
+// Links on the drive are Linux's own here; Win32PlatformTest shows Windows
+// following none.
 #ifndef _WIN32
-TEST_F(KnownFileSearchTest, FollowsLinksButNeverRoundInCircles) {
+TEST_F(KnownFileSearchTest, FollowsNoLinkAndSearchesEachFolderOnce) {
     namespace fs = std::filesystem;
-    drive.Write("a/qu00000001.que", "x");
-    drive.Write("data/qu00000002.que", "x");
-    drive.MakeFolder("x");
-    drive.MakeFolder("y");
-    fs::create_directory_symlink(drive.Root(), drive.Host("a/up"));
-    fs::create_directory_symlink(drive.Host("data"), drive.Host("link"));
-    fs::create_directory_symlink(drive.Host("y"), drive.Host("x/toY"));
-    fs::create_directory_symlink(drive.Host("x"), drive.Host("y/toX"));
+    // A chain of folders, each holding two links to the next one and one
+    // back to the root: searched through its links, 2^n times.
+    constexpr int kChain = 12;
+    std::string chain;
+    Paths expected;
+    for (int i = 0; i < kChain; ++i) {
+        chain += (i ? "/c" : "c") + std::to_string(i);
+        drive.Write(chain + "/qu0000000" + std::to_string(i % 10) + ".que", "x");
+        expected.push_back("C:\\" + chain + "\\qu0000000" + std::to_string(i % 10) + ".que");
+    }
+    chain.clear();
+    for (int i = 0; i + 1 < kChain; ++i) {
+        chain += (i ? "/c" : "c") + std::to_string(i);
+        const std::string next = drive.Host(chain + "/c" + std::to_string(i + 1));
+        fs::create_directory_symlink(next, drive.Host(chain + "/toNext"));
+        fs::create_directory_symlink(next, drive.Host(chain + "/toNextAgain"));
+        fs::create_directory_symlink(drive.Root(), drive.Host(chain + "/up"));
+    }
+    for (std::string& path : expected) std::replace(path.begin(), path.end(), '/', '\\');
 
     Search();
 
-    EXPECT_EQ(Items(dialog->m_listFound),
-              (Paths{"C:\\a\\qu00000001.que", "C:\\data\\qu00000002.que", "C:\\link\\qu00000002.que"}));
-    // a, data, link, pos, x, x\toY, y, y\toX: a\up leads back to the root.
-    EXPECT_EQ(dialog->m_nFoldersSearched, 8);
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return kov::LessIgnoreCase(a, b);
+    });
+    EXPECT_EQ(Items(dialog->m_listFound), expected);
+    EXPECT_EQ(dialog->m_nFoldersSearched, kChain + 1);  // the chain and pos
+}
+
+// Each folder is searched a few steps from the one before, whatever its
+// depth; one too deep to name is said and left out.
+TEST_F(KnownFileSearchTest, SearchesATenThousandDeepTreeToTheLongestPathAndSaysWhereItStopped) {
+    const kovtest::DeepTree tree(drive.Root(), 10000,
+                                 {{1000, {"qu00000001.que", "x"}}, {10000, {"qu00000002.que", "x"}}});
+
+    Search();
+
+    EXPECT_EQ(Items(dialog->m_listFound), Paths{kovtest::DeepTree::PathAt("C:", 1000) + "\\qu00000001.que"});
+    const int deepest = static_cast<int>((kov::LongestFolderPath() - 2) / 2);
+    EXPECT_EQ(dialog->m_nFoldersSearched, deepest + 1);
+    EXPECT_EQ(platform.ErrorOutput(), "Search: a folder's path is too long to follow, not searched: " +
+                                          kovtest::DeepTree::PathAt("C:", deepest + 1) + "\n");
+    EXPECT_EQ(dialog->m_editStatus.GetWindowText(), "Search Complete");
 }
 #endif
 

@@ -198,7 +198,7 @@ TEST(PlatformContract, NothingOnTheDriveIsReachedThroughALink) {
     const auto root = platform.Find("c:\\*.*");
     EXPECT_TRUE(Lists(root, "folder", true));
     EXPECT_TRUE(Lists(root, "file.que", true));
-    EXPECT_TRUE(Lists(platform.FindThroughLinks("c:\\folder\\*.*"), "f.que", false));  // the search only looks
+    EXPECT_FALSE(platform.FolderIdentity("c:\\folder"));
 
     EXPECT_TRUE(platform.DeleteFile("c:\\file.que").ok());  // the link goes, never what it leads to
     EXPECT_FALSE(fs::exists(fs::symlink_status(drive.Host("file.que"))));

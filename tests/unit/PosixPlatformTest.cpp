@@ -33,6 +33,47 @@ TEST(PosixPlatform, LooksUpEveryComponentIgnoringCase) {
     EXPECT_EQ(platform.HostPath("c:\\bdrive\\..\\..\\etc"), "");
 }
 
+// A walk goes on from the folder the last one ended in, but not from one
+// that another program moved, replaced or swapped for a link since.
+TEST(PosixPlatform, AWalkNeverGoesOnFromAFolderReplacedSinceTheLastOne) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* first;  // the folder the first walk lists
+        std::function<void(TempDrive&)> change;
+        std::vector<std::string> listed;  // c:\a\b then
+    };
+    const auto replace = [](const char* folder, const char* movedTo) {
+        return [=](TempDrive& drive) {
+            fs::rename(drive.Host(folder), drive.Host(movedTo));
+            drive.Write("a/b/new.que", "x");
+        };
+    };
+    const Case cases[] = {
+        {"TheFolderItself", "c:\\a\\b\\*.*", replace("a/b", "a/moved"), {"new.que"}},
+        {"TheFolderAboveIt", "c:\\a\\b\\*.*", replace("a", "moved"), {"new.que"}},
+        {"AFolderPassedOnTheWayUp", "c:\\a\\b\\c\\*.*", replace("a/b", "a/moved"), {"new.que"}},
+        {"TheFolderSwappedForALink", "c:\\a\\b\\*.*",
+         [](TempDrive& drive) {
+             fs::rename(drive.Host("a/b"), drive.Host("a/moved"));
+             fs::create_directory_symlink(drive.Host("a/moved"), drive.Host("a/b"));
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDrive drive;
+        drive.Write("a/b/old.que", "x");
+        drive.MakeFolder("a/b/c");
+        auto& platform = drive.Platform();
+        ASSERT_FALSE(platform.Find(c.first).empty());
+        c.change(drive);
+        EXPECT_EQ(kov::FileNames(platform.Find("c:\\a\\b\\*.*")), c.listed);
+        EXPECT_EQ(platform.OpenRead("c:\\a\\b\\old.que").status.code(),
+                  c.listed.empty() ? kov::IoStatus::Code::Link : kov::IoStatus::Code::Missing);
+    }
+}
+
 TEST(PosixPlatform, ExactNameWinsOverOtherCase) {
     TempDrive drive;
     drive.Write("pos/Log.txt", "upper");
