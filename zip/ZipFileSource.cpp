@@ -161,7 +161,7 @@ private:
         try {
             replaced = update_->ReplaceFile().ok();
         } catch (const FileError&) {
-            platform_.DeleteFile(WorkCopy::PathFor(archivePath_));
+            platform_.DeleteFile(WorkCopy::PathFor(platform_, archivePath_));
             throw;
         }
         update_.reset();
