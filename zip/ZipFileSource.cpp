@@ -19,10 +19,11 @@ constexpr std::size_t kMemberBufferSize = 64 << 10;
 
 class FileSource {
 public:
-    FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath)
+    FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath, std::string memberPath = {})
         : platform_(platform),
           file_(std::move(file)),
           archivePath_(std::move(archivePath)),
+          memberPath_(std::move(memberPath)),
           buffer_(archivePath_.empty() ? kMemberBufferSize : kArchiveBufferSize) {
         zip_error_init(&error_);
     }
@@ -31,7 +32,9 @@ public:
     static zip_int64_t Callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
         auto* source = static_cast<FileSource*>(self);
         try {
-            return source->Handle(data, length, command);
+            const zip_int64_t result = source->Handle(data, length, command);
+            if (command != ZIP_SOURCE_FREE) source->LetMemberGo();
+            return result;
         } catch (const FileError&) {
             const bool reading = command == ZIP_SOURCE_READ || command == ZIP_SOURCE_SEEK || command == ZIP_SOURCE_STAT;
             return source->Fail(reading ? ZIP_ER_READ : ZIP_ER_WRITE);
@@ -41,11 +44,14 @@ public:
 private:
     zip_int64_t Handle(void* data, zip_uint64_t length, zip_source_cmd_t command) {
         const bool needsFile = command == ZIP_SOURCE_READ || command == ZIP_SOURCE_STAT || command == ZIP_SOURCE_SEEK;
-        if (needsFile && !file_) return Fail(ZIP_ER_INTERNAL);
+        if (needsFile && !file_ && !OpenMember()) return Fail(memberPath_.empty() ? ZIP_ER_INTERNAL : ZIP_ER_OPEN);
         switch (command) {
-        case ZIP_SOURCE_OPEN: position_ = 0; return 0;
+        case ZIP_SOURCE_OPEN:
+            position_ = 0;
+            reading_ = true;
+            return 0;
         case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), length);
-        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_CLOSE: reading_ = false; return 0;
         case ZIP_SOURCE_STAT: return Stat(data, length);
         case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
         case ZIP_SOURCE_FREE: delete this; return 0;
@@ -60,6 +66,17 @@ private:
         case ZIP_SOURCE_SUPPORTS: return Supports();
         default: return Fail(ZIP_ER_OPNOTSUPP);
         }
+    }
+
+    bool OpenMember() {
+        if (memberPath_.empty()) return false;
+        file_ = platform_.OpenRead(memberPath_).file;
+        return file_ != nullptr;
+    }
+
+    // A member's file is held only while libzip reads it.
+    void LetMemberGo() {
+        if (!memberPath_.empty() && !reading_) file_.reset();
     }
 
     zip_int64_t Fail(int code) {
@@ -172,6 +189,8 @@ private:
     Platform& platform_;
     std::unique_ptr<File> file_;
     std::string archivePath_;
+    std::string memberPath_;  // a member's file, opened while it is read
+    bool reading_ = false;
     zip_error_t error_;
     std::int64_t size_ = -1;
     std::int64_t position_ = 0;
@@ -183,14 +202,22 @@ private:
     std::int64_t writeEnd_ = 0;
 };
 
+// libzip's source over one of ours; the source is deleted when it fails.
+zip_source* Created(FileSource* source, zip_error* error) {
+    zip_source_t* created = zip_source_function_create(&FileSource::Callback, source, error);
+    if (!created) delete source;
+    return created;
+}
+
 }  // namespace
 
 zip_source* MakeZipFileSource(Platform& platform, std::unique_ptr<File> file, const std::string& archivePath,
                               zip_error* error) {
-    auto* source = new FileSource(platform, std::move(file), archivePath);
-    zip_source_t* created = zip_source_function_create(&FileSource::Callback, source, error);
-    if (!created) delete source;
-    return created;
+    return Created(new FileSource(platform, std::move(file), archivePath), error);
+}
+
+zip_source* MakeZipMemberSource(Platform& platform, const std::string& path, zip_error* error) {
+    return Created(new FileSource(platform, nullptr, "", path), error);
 }
 
 }  // namespace kov
