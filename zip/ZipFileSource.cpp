@@ -23,8 +23,7 @@ public:
         : platform_(platform),
           file_(std::move(file)),
           archivePath_(std::move(archivePath)),
-          memberPath_(std::move(memberPath)),
-          buffer_(archivePath_.empty() ? kMemberBufferSize : kArchiveBufferSize) {
+          memberPath_(std::move(memberPath)) {
         zip_error_init(&error_);
     }
     ~FileSource() { zip_error_fini(&error_); }
@@ -74,9 +73,12 @@ private:
         return file_ != nullptr;
     }
 
-    // A member's file is held only while libzip reads it.
+    // A member's file and buffer are held only while libzip reads it.
     void LetMemberGo() {
-        if (!memberPath_.empty() && !reading_) file_.reset();
+        if (memberPath_.empty() || reading_) return;
+        file_.reset();
+        buffer_.reset();
+        bufferLength_ = 0;
     }
 
     zip_int64_t Fail(int code) {
@@ -118,14 +120,16 @@ private:
         while (copied < wanted) {
             const std::int64_t at = position_ + copied;
             if (at < bufferStart_ || at >= bufferStart_ + static_cast<std::int64_t>(bufferLength_)) {
+                if (!buffer_)
+                    buffer_ = std::make_unique<IoBuffer>(archivePath_.empty() ? kMemberBufferSize : kArchiveBufferSize);
                 file_->Seek(at);
                 bufferStart_ = at;
-                bufferLength_ = file_->Read(buffer_.Data(), buffer_.Size());
+                bufferLength_ = file_->Read(buffer_->Data(), buffer_->Size());
                 if (bufferLength_ == 0) break;
             }
             const std::int64_t offset = at - bufferStart_;
             const std::int64_t take = std::min<std::int64_t>(wanted - copied, static_cast<std::int64_t>(bufferLength_) - offset);
-            std::memcpy(out + copied, buffer_.Data() + offset, static_cast<std::size_t>(take));
+            std::memcpy(out + copied, buffer_->Data() + offset, static_cast<std::size_t>(take));
             copied += take;
         }
         position_ += copied;
@@ -194,7 +198,7 @@ private:
     zip_error_t error_;
     std::int64_t size_ = -1;
     std::int64_t position_ = 0;
-    IoBuffer buffer_;
+    std::unique_ptr<IoBuffer> buffer_;  // made at the first read
     std::int64_t bufferStart_ = 0;
     std::size_t bufferLength_ = 0;
     std::unique_ptr<WorkCopy> update_;
