@@ -1,7 +1,6 @@
 #include "jobs/ArchiveJobs.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
 #include <vector>
 
 #include "jobs/RefusalLines.h"
@@ -158,18 +157,7 @@ public:
                 continue;
             }
             if (!PrepareScratchFolder()) return false;
-            // A name the archive holds more than once is taken again, a copy
-            // a round, for as long as each copy goes back.
-            Copies copies = ExtractMembers(archive);
-            for (int taken = 1; !copies.empty(); ++taken) {
-                const std::set<std::string> back = UpdateArchive(archive, copies);
-                Copies more;
-                for (const auto& [name, count] : copies)
-                    if (count > taken && back.count(name)) more[name] = count;
-                if (more.empty()) break;
-                if (!PrepareScratchFolder()) return false;
-                copies = ExtractCopies(archive, more, taken);
-            }
+            UpdateArchive(archive, ExtractMembers(archive));
         }
         return true;
     }
@@ -233,115 +221,107 @@ private:
         return true;
     }
 
-    // For each file an archive's members were written to, its name folded
-    // and how many members of that name the archive holds.
-    using Copies = std::map<std::string, int>;
+    // A member unpacked into the scratch folder: its index in the archive,
+    // its name as stored, and the scratch file's name: the stored name, and
+    // for every further copy of a name the archive holds more than once the
+    // copy's number, "~" and the stored name, so each copy has a file of its
+    // own.
+    struct Unpacked {
+        int index;
+        std::string stored;
+        std::string scratchName;
+    };
 
-    // An archive that cannot be opened is reported, since whatever card data
-    // it holds stays in the clear.
-    Copies ExtractMembers(const Candidate& archive) {
-        Copies extracted;
+    // Every copy of each member name, in name order ignoring case and each
+    // name's copies in directory order. An archive that cannot be opened is
+    // reported, since whatever card data it holds stays in the clear.
+    std::vector<Unpacked> ExtractMembers(const Candidate& archive) {
+        std::vector<Unpacked> unpacked;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
             log_.Append(StringFormat("ERROR Processing Archive %s\r\n", EscapedName(archive.path).c_str()));
             context_.counters.errors.push_back({archive.path, "could not be opened as an archive"});
-            return extracted;
+            return unpacked;
         }
         for (const std::string& name : MembersOf(pass_, archive)) {
             const std::vector<int> copies = zip_.FindMembers(name);
-            if (!copies.empty() && Extract(archive, copies.front()))
-                extracted[Folded(name)] = static_cast<int>(copies.size());
+            for (std::size_t copy = 0; copy < copies.size(); ++copy) {
+                const std::string stored = zip_.StoredName(copies[copy]);
+                const std::string scratchName =
+                    copy == 0 ? stored : StringFormat("%zu~%s", copy + 1, stored.c_str());
+                if (Extract(archive, copies[copy], stored, scratchName))
+                    unpacked.push_back({copies[copy], stored, scratchName});
+            }
         }
         zip_.CloseArchive();
-        return extracted;
-    }
-
-    // The next copy of each name, after the first `taken`. The copies not yet
-    // taken are the last ones of their name: a run removed the taken ones, a
-    // dry run leaves them in front.
-    Copies ExtractCopies(const Candidate& archive, const Copies& wanted, int taken) {
-        Copies extracted;
-        zip_.OpenArchive(archive.path);
-        for (const auto& [name, count] : wanted) {
-            const std::vector<int> copies = zip_.FindMembers(name);
-            const auto held = static_cast<int>(copies.size());
-            const int notYetTaken = count - taken;
-            if (held >= notYetTaken && Extract(archive, copies[static_cast<std::size_t>(held - notYetTaken)]))
-                extracted[name] = count;
-        }
-        zip_.CloseArchive();
-        return extracted;
+        std::stable_sort(unpacked.begin(), unpacked.end(), [](const Unpacked& a, const Unpacked& b) {
+            return Folded(a.stored) < Folded(b.stored);
+        });
+        return unpacked;
     }
 
     // A member that cannot be extracted keeps whatever card data it holds:
     // an error of the run.
-    bool Extract(const Candidate& archive, int index) {
-        if (zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize)) return true;
-        const std::string name = zip_.StoredName(index);
-        log_.Append(StringFormat(kMemberNotExtractedLine, kNotExtractedReason, EscapedName(name).c_str(),
+    bool Extract(const Candidate& archive, int index, const std::string& stored, const std::string& scratchName) {
+        if (zip_.ExtractMember(index, ScratchPath(scratchName), kCopyBufferSize)) return true;
+        log_.Append(StringFormat(kMemberNotExtractedLine, kNotExtractedReason, EscapedName(stored).c_str(),
                                  EscapedName(archive.path).c_str()));
-        context_.counters.errors.push_back({MemberPlace(archive, name), kNotExtractedReason});
+        context_.counters.errors.push_back({MemberPlace(archive, stored), kNotExtractedReason});
         return false;
     }
 
     // Processes the files the extraction wrote, then writes every processed
     // one back in place of its member in one rewrite of the archive. Only
     // those files go back: a file an earlier archive left behind (one that
-    // could not be deleted) is not this archive's own. Returns the folded
-    // names of the files written back.
-    std::set<std::string> UpdateArchive(const Candidate& archive, const Copies& extracted) {
-        std::vector<std::string> processed;
-        for (const std::string& name : FileNames(platform_.Find(std::string(kScratchFolder) + "\\*.*"))) {
-            if (!extracted.count(Folded(name))) continue;
+    // could not be deleted) is not this archive's own.
+    void UpdateArchive(const Candidate& archive, const std::vector<Unpacked>& unpacked) {
+        std::vector<const Unpacked*> processed;
+        for (const Unpacked& member : unpacked) {
             ++files;
+            const std::string& name = member.stored;
             log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
-            const std::string member = MemberPlace(archive, name);
+            const std::string place = MemberPlace(archive, name);
+            const std::string scratchPath = ScratchPath(member.scratchName);
             try {
-                const ProcessResult result = Process(ScratchPath(name), member);
+                const ProcessResult result = Process(scratchPath, place);
                 if (result.Done()) {
-                    processed.push_back(name);
+                    processed.push_back(&member);
                     continue;
                 }
-                ReportProcessFailure(context_, result, name, ScratchPath(name), member);
+                ReportProcessFailure(context_, result, member.scratchName, scratchPath, place);
             } catch (const FileError& error) {
-                ReportFileErrorOnFile(context_, error, member);
+                ReportFileErrorOnFile(context_, error, place);
             }
             log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
         }
-        if (processed.empty()) return {};
+        if (processed.empty()) return;
 
         const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
         zip_.OpenArchive(archive.path);
         if (!zip_.IsArchiveOpen()) {
-            for (const std::string& name : processed) {
-                log_.Append(StringFormat(pass_.openErrorLine, EscapedName(name).c_str(), EscapedName(blamed).c_str()));
-                context_.counters.errors.push_back({MemberPlace(archive, name), "the archive could not be reopened"});
+            for (const Unpacked* member : processed) {
+                log_.Append(StringFormat(pass_.openErrorLine, EscapedName(member->stored).c_str(), EscapedName(blamed).c_str()));
+                context_.counters.errors.push_back({MemberPlace(archive, member->stored), "the archive could not be reopened"});
             }
-            return {};
+            return;
         }
         bool added = true;
-        for (const std::string& name : processed) {
-            const int index = zip_.FindMember(name);
-            if (index != -1) zip_.DeleteMember(index);
-            added = zip_.AddFileAsMember(ScratchPath(name), kDefaultCompression) && added;
+        for (const Unpacked* member : processed) {
+            zip_.DeleteMember(member->index);
+            added = zip_.AddFileAsMember(ScratchPath(member->scratchName), member->stored, kDefaultCompression) && added;
         }
         const bool written = zip_.CloseArchive() && added;
         if (zip_.ChangedMeanwhile())
             log_.Append(StringFormat(kFileChangedLine, EscapedName(archive.name).c_str(),
                                      EscapedName(archive.path).c_str()));
+        if (written) return;
         const std::string notWritten =
             zip_.ChangedMeanwhile() ? IoStatus(IoStatus::Code::Changed).Text() : "could not be written back";
-        std::set<std::string> back;
-        for (const std::string& name : processed) {
-            if (written) {
-                back.insert(Folded(name));
-            } else {
-                log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(name).c_str(),
-                                        EscapedName(blamed).c_str()));
-                context_.counters.errors.push_back({MemberPlace(archive, name), notWritten});
-            }
+        for (const Unpacked* member : processed) {
+            log_.Append(StringFormat("ERROR Zip Failed on File: %s to %s\r\n", EscapedName(member->stored).c_str(),
+                                    EscapedName(blamed).c_str()));
+            context_.counters.errors.push_back({MemberPlace(archive, member->stored), notWritten});
         }
-        return back;
     }
 
     static std::string ScratchPath(const std::string& name) { return std::string(kScratchFolder) + "\\" + name; }

@@ -18,7 +18,7 @@ int ProcessZBackJob(const JobContext& context);
 int ProcessDDriveChgJob(const JobContext& context);
 
 // Deletes what an archive job ended abruptly left behind: the work copies of
-// archives ("~" followed by an archive's name) in the job folders and the
+// archives (platform/WorkCopy names them) in the job folders and the
 // files in the scratch folder, when that is the program's own.
 void RemoveArchiveWorkFiles(Platform& platform);
 

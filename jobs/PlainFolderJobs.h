@@ -16,7 +16,8 @@ void ProcessRunDirJob(const JobContext& context);
 void ProcessReportJob(const JobContext& context);
 
 // Deletes the work copies that a run ended abruptly left in the jobs'
-// folders: "~" followed by a name a job takes.
+// folders: "~" followed by a name a job takes, or the hashed name a work
+// copy takes when that would be too long.
 void RemovePlainFolderWorkCopies(Platform& platform);
 
 // The folders and patterns of the four jobs, in the order the automatic run

@@ -24,7 +24,7 @@ void ReportProcessFailure(const JobContext& context, const ProcessResult& result
     case ProcessResult::Ending::Done: return;
     case ProcessResult::Ending::NotOpened: context.log.Append(Line(kFileNotOpenedLine, reason, name, path)); break;
     case ProcessResult::Ending::NoWorkCopy: {
-        const std::string workCopy = WorkCopy::PathFor(path);
+        const std::string workCopy = WorkCopy::PathFor(context.platform, path);
         context.log.Append(Line(kWorkCopyNotMadeLine, reason, NameOf(workCopy), workCopy));
         break;
     }

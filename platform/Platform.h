@@ -96,6 +96,11 @@ public:
     virtual Opened OpenAppend(const std::string& path) = 0;
 
     virtual std::optional<FileStatus> Status(const std::string& path) = 0;
+    // Whether the path's last name is short enough for the file system of
+    // the folder that holds it: a name at the limit has no room for the
+    // work copy's "~". True when the folder cannot be reached, whose own
+    // failure the create then reports.
+    virtual bool NameFits(const std::string& path) = 0;
 
     // The entries matching a folder path followed by a wildcard pattern
     // (c:\bdrive\QU*.QUE) with the Windows rules, "." and ".." included when

@@ -16,6 +16,7 @@ public:
     Opened CreateWrite(const std::string& path) override { return target_.CreateWrite(path); }
     Opened OpenAppend(const std::string& path) override { return target_.OpenAppend(path); }
     std::optional<FileStatus> Status(const std::string& path) override { return target_.Status(path); }
+    bool NameFits(const std::string& path) override { return target_.NameFits(path); }
     std::vector<FindEntry> Find(const std::string& patternPath) override { return target_.Find(patternPath); }
     std::optional<FolderId> FolderIdentity(const std::string& path) override { return target_.FolderIdentity(path); }
     bool CreateFolder(const std::string& path) override { return target_.CreateFolder(path); }

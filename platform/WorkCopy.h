@@ -9,7 +9,9 @@
 namespace kov {
 
 // The rewritten file a processor builds beside the file it protects: "~"
-// and the file's name, in the same folder. Finish completes it; a work copy
+// and the file's name, in the same folder; where that name would be too
+// long for the file system, ~KOV_PCI_ and 16 hex digits of a hash of the
+// file's name, with .TMP. Finish completes it; a work copy
 // that does not take the file's place (a read or write error, a file that
 // changed meanwhile) is closed and deleted, so no half-written file is left
 // to be mistaken for the real one.
@@ -23,9 +25,10 @@ public:
     WorkCopy(const WorkCopy&) = delete;
     WorkCopy& operator=(const WorkCopy&) = delete;
 
-    static std::string PathFor(const std::string& filePath);
+    static std::string PathFor(Platform& platform, const std::string& filePath);
     // Deletes the work copies of the files matching pattern in folder that a
-    // run which ended abruptly left behind (links there too, never followed).
+    // run which ended abruptly left behind, those under a hashed name too
+    // (links there too, never followed).
     static void RemoveLeftovers(Platform& platform, const std::string& folder, const std::string& pattern);
 
     bool IsOpen() const { return file_ != nullptr; }

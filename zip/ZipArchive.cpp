@@ -20,19 +20,16 @@ std::string WithBackslashes(std::string name) {
     return name;
 }
 
-// A stored name that is not a plain file name would put the extracted file
-// somewhere else than the destination folder.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
-}
+// How FindMember compares a name.
+std::string NameKey(const std::string& name) { return Folded(WithBackslashes(name)); }
 
-// c:\PCITEMP\order1.que -> PCITEMP/order1.que
-std::string MemberNameOf(const std::string& path) {
-    std::string name = path;
-    if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
-    if (!name.empty() && (name[0] == '\\' || name[0] == '/')) name.erase(0, 1);
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return name;
+// c:\PCITEMP\2~order1.que as order1.que -> PCITEMP/order1.que
+std::string MemberNameOf(const std::string& path, const std::string& name) {
+    std::string folder = path.substr(0, path.find_last_of("\\/") + 1);
+    if (folder.size() >= 2 && folder[1] == ':') folder.erase(0, 2);
+    if (!folder.empty() && (folder[0] == '\\' || folder[0] == '/')) folder.erase(0, 1);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    return folder + name;
 }
 
 // Unix permission bits in the high half, the DOS attribute byte in the low.
@@ -47,14 +44,26 @@ zip_uint32_t ExternalAttributes(bool readOnly) {
 }  // namespace
 
 std::string ZipArchive::FreeMemberName(const std::string& name) {
-    if (FindMember(name) == -1) return name;
-    const std::size_t slash = name.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-    const std::string file = name.substr(folder.size());
-    for (int copy = 2;; ++copy) {
-        const std::string numbered = folder + std::to_string(copy) + "/" + file;
-        if (FindMember(numbered) == -1) return numbered;
+    if (!namesRead_) {
+        const zip_int64_t count = zip_get_num_entries(archive_, 0);
+        for (zip_int64_t i = 0; i < count; ++i)
+            if (const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW))
+                heldNames_.insert(NameKey(stored));
+        namesRead_ = true;
     }
+    std::string free = name;
+    if (heldNames_.count(NameKey(name))) {
+        const std::size_t slash = name.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+        const std::string file = name.substr(folder.size());
+        int& copy = nextCopy_.try_emplace(NameKey(name), 2).first->second;
+        for (;; ++copy) {
+            free = folder + std::to_string(copy) + "/" + file;
+            if (!heldNames_.count(NameKey(free))) break;
+        }
+    }
+    heldNames_.insert(NameKey(free));
+    return free;
 }
 
 ZipArchive::ZipArchive(Platform& platform) : platform_(platform) {}
@@ -87,6 +96,9 @@ void ZipArchive::OpenArchive(const std::string& path) {
     }
     zip_error_fini(&error);
     updateFailed_ = false;
+    namesRead_ = false;
+    heldNames_.clear();
+    nextCopy_.clear();
 }
 
 std::string ZipArchive::StoredName(int index) {
@@ -111,13 +123,11 @@ int ZipArchive::FindMember(const std::string& name) {
     return found.empty() ? -1 : found.front();
 }
 
-bool ZipArchive::ExtractMember(int index, const std::string& folder, int bufferSize) {
-    const std::string stored = StoredName(index);
-    if (!IsPlainFileName(stored)) return false;
+bool ZipArchive::ExtractMember(int index, const std::string& target, int bufferSize) {
+    if (!archive_ || index < 0) return false;
     zip_file_t* member = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
     if (!member) return false;
 
-    const std::string target = folder + "\\" + stored;
     bool complete = false;
     if (auto out = platform_.CreateWrite(target).file) {
         try {
@@ -142,19 +152,29 @@ bool ZipArchive::ExtractMember(int index, const std::string& folder, int bufferS
 }
 
 bool ZipArchive::DeleteMember(int index) {
-    return archive_ && index >= 0 && zip_delete(archive_, static_cast<zip_uint64_t>(index)) == 0;
+    if (!archive_ || index < 0) return false;
+    const std::string stored = StoredName(index);
+    if (zip_delete(archive_, static_cast<zip_uint64_t>(index)) != 0) return false;
+    if (const auto held = heldNames_.find(NameKey(stored)); held != heldNames_.end()) heldNames_.erase(held);
+    return true;
 }
 
 bool ZipArchive::AddFileAsMember(const std::string& path, int level) {
+    return AddFileAsMember(path, path.substr(path.find_last_of("\\/") + 1), level);
+}
+
+bool ZipArchive::AddFileAsMember(const std::string& path, const std::string& name, int level) {
     if (!archive_) return false;
+    // The file is opened here only to see that it can be read; the member's
+    // source opens it again when the archive closes.
     const auto status = platform_.Status(path);
-    auto in = platform_.OpenRead(path).file;
-    zip_source_t* source = status && in ? MakeZipFileSource(platform_, std::move(in), "", zip_get_error(archive_)) : nullptr;
+    const bool readable = status && platform_.OpenRead(path).file;
+    zip_source_t* source = readable ? MakeZipMemberSource(platform_, path, zip_get_error(archive_)) : nullptr;
     if (!source) {
         updateFailed_ = true;
         return false;
     }
-    const zip_int64_t added = zip_file_add(archive_, FreeMemberName(MemberNameOf(path)).c_str(), source, ZIP_FL_ENC_GUESS);
+    const zip_int64_t added = zip_file_add(archive_, FreeMemberName(MemberNameOf(path, name)).c_str(), source, ZIP_FL_ENC_GUESS);
     if (added < 0) {
         zip_source_free(source);
         updateFailed_ = true;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -36,20 +38,26 @@ public:
     std::vector<int> FindMembers(const std::string& name);
     // The member's name as stored; empty for no member.
     std::string StoredName(int index);
-    // Writes the member's content to folder\<stored name>, replacing a file of
+    // Writes the member's content to the file at path, replacing a file of
     // that name. A member that cannot be read whole (encrypted, damaged, disk
     // full) leaves no file behind.
-    bool ExtractMember(int index, const std::string& folder, int bufferSize);
+    bool ExtractMember(int index, const std::string& path, int bufferSize);
     bool DeleteMember(int index);
     // Appends the file, deflated at level (-1: the default), as the member
     // named by its path without the drive (c:\PCITEMP\a.que -> PCITEMP/a.que),
     // with its last-write time. When the archive already holds that name (the
     // protected copy of an earlier run, or of another copy of a name stored
     // twice), the new member goes into the first free numbered folder beside
-    // it (PCITEMP/2/a.que, PCITEMP/3/a.que...), so no copy is lost. The file is held and read when the archive
-    // closes, a piece at a time. On FALSE the whole pending update is dropped
-    // when the archive closes, so a member deleted before stays in place.
+    // it (PCITEMP/2/a.que, PCITEMP/3/a.que...), so no copy is lost. The file
+    // is read when the archive closes, a piece at a time. On FALSE the whole
+    // pending update is dropped when the archive closes, so a member deleted
+    // before stays in place.
     bool AddFileAsMember(const std::string& path, int level);
+    // The same, the member named by the file's folder without the drive and
+    // name: a copy of a name the archive holds more than once is unpacked
+    // under a scratch name of its own and goes back under the name it had
+    // (c:\PCITEMP\2~a.que as a.que -> PCITEMP/a.que).
+    bool AddFileAsMember(const std::string& path, const std::string& name, int level);
     // Writes the pending changes, if any, and closes. FALSE when a change
     // could not be written; the archive then keeps its previous content.
     bool CloseArchive();
@@ -62,6 +70,12 @@ private:
 
     Platform& platform_;
     zip* archive_ = nullptr;
+    // The names the open archive holds, as FindMember compares them, read
+    // when the first member is added; and for each name added, the number
+    // from which its next free numbered folder is looked for.
+    bool namesRead_ = false;
+    std::unordered_multiset<std::string> heldNames_;
+    std::unordered_map<std::string, int> nextCopy_;
     bool updateFailed_ = false;
     bool changedMeanwhile_ = false;
 };

@@ -19,11 +19,11 @@ constexpr std::size_t kMemberBufferSize = 64 << 10;
 
 class FileSource {
 public:
-    FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath)
+    FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath, std::string memberPath = {})
         : platform_(platform),
           file_(std::move(file)),
           archivePath_(std::move(archivePath)),
-          buffer_(archivePath_.empty() ? kMemberBufferSize : kArchiveBufferSize) {
+          memberPath_(std::move(memberPath)) {
         zip_error_init(&error_);
     }
     ~FileSource() { zip_error_fini(&error_); }
@@ -31,7 +31,9 @@ public:
     static zip_int64_t Callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
         auto* source = static_cast<FileSource*>(self);
         try {
-            return source->Handle(data, length, command);
+            const zip_int64_t result = source->Handle(data, length, command);
+            if (command != ZIP_SOURCE_FREE) source->LetMemberGo();
+            return result;
         } catch (const FileError&) {
             const bool reading = command == ZIP_SOURCE_READ || command == ZIP_SOURCE_SEEK || command == ZIP_SOURCE_STAT;
             return source->Fail(reading ? ZIP_ER_READ : ZIP_ER_WRITE);
@@ -41,11 +43,14 @@ public:
 private:
     zip_int64_t Handle(void* data, zip_uint64_t length, zip_source_cmd_t command) {
         const bool needsFile = command == ZIP_SOURCE_READ || command == ZIP_SOURCE_STAT || command == ZIP_SOURCE_SEEK;
-        if (needsFile && !file_) return Fail(ZIP_ER_INTERNAL);
+        if (needsFile && !file_ && !OpenMember()) return Fail(memberPath_.empty() ? ZIP_ER_INTERNAL : ZIP_ER_OPEN);
         switch (command) {
-        case ZIP_SOURCE_OPEN: position_ = 0; return 0;
+        case ZIP_SOURCE_OPEN:
+            position_ = 0;
+            reading_ = true;
+            return 0;
         case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), length);
-        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_CLOSE: reading_ = false; return 0;
         case ZIP_SOURCE_STAT: return Stat(data, length);
         case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
         case ZIP_SOURCE_FREE: delete this; return 0;
@@ -60,6 +65,20 @@ private:
         case ZIP_SOURCE_SUPPORTS: return Supports();
         default: return Fail(ZIP_ER_OPNOTSUPP);
         }
+    }
+
+    bool OpenMember() {
+        if (memberPath_.empty()) return false;
+        file_ = platform_.OpenRead(memberPath_).file;
+        return file_ != nullptr;
+    }
+
+    // A member's file and buffer are held only while libzip reads it.
+    void LetMemberGo() {
+        if (memberPath_.empty() || reading_) return;
+        file_.reset();
+        buffer_.reset();
+        bufferLength_ = 0;
     }
 
     zip_int64_t Fail(int code) {
@@ -101,14 +120,16 @@ private:
         while (copied < wanted) {
             const std::int64_t at = position_ + copied;
             if (at < bufferStart_ || at >= bufferStart_ + static_cast<std::int64_t>(bufferLength_)) {
+                if (!buffer_)
+                    buffer_ = std::make_unique<IoBuffer>(archivePath_.empty() ? kMemberBufferSize : kArchiveBufferSize);
                 file_->Seek(at);
                 bufferStart_ = at;
-                bufferLength_ = file_->Read(buffer_.Data(), buffer_.Size());
+                bufferLength_ = file_->Read(buffer_->Data(), buffer_->Size());
                 if (bufferLength_ == 0) break;
             }
             const std::int64_t offset = at - bufferStart_;
             const std::int64_t take = std::min<std::int64_t>(wanted - copied, static_cast<std::int64_t>(bufferLength_) - offset);
-            std::memcpy(out + copied, buffer_.Data() + offset, static_cast<std::size_t>(take));
+            std::memcpy(out + copied, buffer_->Data() + offset, static_cast<std::size_t>(take));
             copied += take;
         }
         position_ += copied;
@@ -161,7 +182,7 @@ private:
         try {
             replaced = update_->ReplaceFile().ok();
         } catch (const FileError&) {
-            platform_.DeleteFile(WorkCopy::PathFor(archivePath_));
+            platform_.DeleteFile(WorkCopy::PathFor(platform_, archivePath_));
             throw;
         }
         update_.reset();
@@ -172,10 +193,12 @@ private:
     Platform& platform_;
     std::unique_ptr<File> file_;
     std::string archivePath_;
+    std::string memberPath_;  // a member's file, opened while it is read
+    bool reading_ = false;
     zip_error_t error_;
     std::int64_t size_ = -1;
     std::int64_t position_ = 0;
-    IoBuffer buffer_;
+    std::unique_ptr<IoBuffer> buffer_;  // made at the first read
     std::int64_t bufferStart_ = 0;
     std::size_t bufferLength_ = 0;
     std::unique_ptr<WorkCopy> update_;
@@ -183,14 +206,22 @@ private:
     std::int64_t writeEnd_ = 0;
 };
 
+// libzip's source over one of ours; the source is deleted when it fails.
+zip_source* Created(FileSource* source, zip_error* error) {
+    zip_source_t* created = zip_source_function_create(&FileSource::Callback, source, error);
+    if (!created) delete source;
+    return created;
+}
+
 }  // namespace
 
 zip_source* MakeZipFileSource(Platform& platform, std::unique_ptr<File> file, const std::string& archivePath,
                               zip_error* error) {
-    auto* source = new FileSource(platform, std::move(file), archivePath);
-    zip_source_t* created = zip_source_function_create(&FileSource::Callback, source, error);
-    if (!created) delete source;
-    return created;
+    return Created(new FileSource(platform, std::move(file), archivePath), error);
+}
+
+zip_source* MakeZipMemberSource(Platform& platform, const std::string& path, zip_error* error) {
+    return Created(new FileSource(platform, nullptr, "", path), error);
 }
 
 }  // namespace kov

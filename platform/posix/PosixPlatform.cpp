@@ -190,6 +190,13 @@ std::optional<FileStatus> PosixPlatform::Status(const std::string& path) {
                       static_cast<std::int64_t>(st.st_mtime)};
 }
 
+bool PosixPlatform::NameFits(const std::string& path) {
+    const Location at = Walk(path);
+    if (at.reach != Reach::Reached) return true;
+    const long limit = ::fpathconf(at.folder.Get(), _PC_NAME_MAX);
+    return limit < 0 || at.name.size() <= static_cast<std::size_t>(limit);
+}
+
 std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
     const auto cut = patternPath.find_last_of("\\/");
     if (cut == std::string::npos) return {};

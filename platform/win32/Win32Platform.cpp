@@ -242,6 +242,14 @@ std::optional<FileStatus> Win32Platform::Status(const std::string& path) {
                       OwnedByOther(entry.Get()), UnixSeconds(identity.lastWriteTime)};
 }
 
+// Every Windows file system takes names of up to 255 UTF-16 units.
+bool Win32Platform::NameFits(const std::string& path) {
+    constexpr std::size_t kLongestName = 255;
+    const auto split = Split(path);
+    if (!split || split->components.empty() || Walk(path).reach != Reach::Reached) return true;
+    return split->components.back().size() <= kLongestName;
+}
+
 std::vector<FindEntry> Win32Platform::Find(const std::string& patternPath) {
     const auto cut = patternPath.find_last_of("\\/");
     if (cut == std::string::npos || cut + 1 == patternPath.size()) return {};

@@ -25,6 +25,7 @@ public:
     Opened CreateWrite(const std::string& path) override;
     Opened OpenAppend(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
+    bool NameFits(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
     std::optional<FolderId> FolderIdentity(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;

@@ -315,6 +315,28 @@ void ExpectStamped(const std::string& original, const std::string& protectedFile
         }
 }
 
+// Names as long as the file system takes (255 bytes) leave no room for the
+// work copy's "~": such a queue file and such an archive are protected all
+// the same, and no work copy stays behind.
+TEST_F(AutoRunTest, AQueueFileAndAnArchiveNamedAtTheFileSystemsLimitAreProtected) {
+    const std::string queueFile = "bdrive/QU" + std::string(249, '1') + ".QUE";
+    const std::string archive = "ddrive/B" + std::string(250, '2') + ".zip";
+    const std::string queue = kovtest::CardRecord("4111111111111111") + kovtest::CardRecord("5500000000000004");
+    drive.Write(queueFile, queue);
+    kovtest::MakeZip(drive.Host(archive), {{"readme.txt", "read me"}, {"order1.que", queue}});
+    const auto before = kovtest::ReadZip(drive.Host(archive));
+    const auto run = AutoRun();
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    Expectation expect;
+    EXPECT_TRUE(drive.Read(queueFile) == expect.Queue(queue));
+    ExpectArchive(archive, before, {"order1.que"}, [&](const std::string& original, const std::string& after) {
+        EXPECT_TRUE(after == expect.Queue(original));
+    });
+    Lines files;
+    for (const auto& [path, content] : Files()) files.push_back(path);
+    EXPECT_EQ(files, (Lines{queueFile, archive}));
+}
+
 TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
     BuildSampleDrive({"--faults"});
     drive.Write("PCITEMP/~Deposit.lst", "left by an earlier run");

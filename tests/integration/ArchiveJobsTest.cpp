@@ -298,6 +298,37 @@ TEST_F(ArchiveJobsTest, EveryCopyOfANameIsProtectedAndNoCopyIsLost) {
     EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B1.zip"), afterFirst));
 }
 
+// Each copy of a name stored many times is a member of its own: all are
+// protected and go back in one rewrite of the archive.
+TEST_F(ArchiveJobsTest, FourHundredCopiesOfANameAreProtectedInOneRewrite) {
+    constexpr int kCopies = 400;
+    std::vector<ZipMember> members{{"readme.txt", "read me"}};
+    for (int copy = 0; copy < kCopies; ++copy) members.push_back({copy % 2 ? "ORDER1.QUE" : "order1.que", kQueue});
+    MakeZip(drive.Host("ddrive/B1.zip"), members);
+    kov::ProcessDDriveJob(context);
+
+    Lines expected{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B1.zip"};
+    for (int copy = 0; copy < kCopies; ++copy) expected.push_back(copy % 2 ? "Processing File ORDER1.QUE" : "Processing File order1.que");
+    expected.push_back("DDrive Processing Complete Archives: 1 Files 400 ");
+    EXPECT_EQ(LogLines(), expected);
+    int rewrites = 0;
+    for (const auto& event : platform.Events())
+        rewrites += event.kind == kovtest::FaultyPlatform::Event::Replace && event.target == "c:\\ddrive\\B1.zip";
+    EXPECT_EQ(rewrites, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(drive.Host("PCITEMP")));
+
+    const auto b1 = Zip("ddrive/B1.zip");
+    ASSERT_EQ(b1.members.size(), static_cast<std::size_t>(kCopies + 1));
+    EXPECT_EQ(b1.members[0].content, "read me");
+    for (int copy = 0; copy < kCopies; ++copy) {
+        const ZipMember& member = b1.members[static_cast<std::size_t>(copy) + 1];
+        const std::string folder = copy == 0 ? "PCITEMP/" : "PCITEMP/" + std::to_string(copy + 1) + "/";
+        EXPECT_EQ(member.name, folder + (copy % 2 ? "ORDER1.QUE" : "order1.que"));
+        EXPECT_EQ(KeyLetter(member), "abcde"[copy % 5]) << member.name;
+        EXPECT_EQ(member.content.find("4111111111111111"), std::string::npos) << member.name;
+    }
+}
+
 TEST_F(ArchiveJobsTest, LeftoversInTheScratchFolderStayOutOfTheArchives) {
     MakeZip(drive.Host("ddrive/B1.zip"), {{"readme.txt", "read me"}});
     const std::string before = drive.Read("ddrive/B1.zip");

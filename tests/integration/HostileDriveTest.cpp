@@ -414,8 +414,9 @@ TEST_F(HostileDriveTest, WhatAnAbruptlyEndedRunLeftIsRemovedAtTheNextStart) {
     const Lines leftovers = {"bdrive/~QU00000001.QUE", "bdrive/zback/~BK00000001.zip", "bdrive/zback/~RP00000001.zip",
                              "ddrive/~B0001.zip",      "ddrive/~rept-mo.zip",          "ddrive/~Chg1231.zip",
                              "pos/deposits/~c0001.001", "rundir/~order.QUE",           "Report/~order1.que",
-                             "PCITEMP/order1.que"};
-    const Lines others = {"bdrive/~notes.txt", "ddrive/~plan.doc", "pos/deposits/~readme"};
+                             "PCITEMP/order1.que",     "bdrive/~KOV_PCI_0123456789ABCDEF.TMP",
+                             "ddrive/~KOV_PCI_FEDCBA9876543210.TMP"};
+    const Lines others = {"bdrive/~notes.txt", "ddrive/~plan.doc", "pos/deposits/~readme", "bdrive/~KOV_PCI_notes.TMP"};
     for (const std::string& file : leftovers) drive.Write(file, kQueue);
     for (const std::string& file : others) drive.Write(file, "not the program's");
     ::chmod(drive.Host("PCITEMP").c_str(), 0700);

@@ -51,8 +51,8 @@ TEST_F(ZipArchiveTest, FindMemberMatchesWholeNamesIgnoringCaseInDirectoryOrder) 
 TEST_F(ZipArchiveTest, ReplacesAMemberWithADeflatedPcitempMemberOthersUnchanged) {
     zip.OpenArchive("c:\\B1.zip");
     ASSERT_TRUE(zip.IsArchiveOpen());
-    ASSERT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP", 65535));
-    EXPECT_TRUE(zip.ExtractMember(zip.FindMember("charge1.que"), "c:\\PCITEMP", 7));
+    ASSERT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 65535));
+    EXPECT_TRUE(zip.ExtractMember(zip.FindMember("charge1.que"), "c:\\PCITEMP\\charge1.que", 7));
     EXPECT_TRUE(zip.CloseArchive());
     EXPECT_TRUE(kovtest::SameBytes(drive.Read("PCITEMP/order1.que"), kQueue));
     EXPECT_EQ(drive.Read("PCITEMP/charge1.que"), "C1");
@@ -166,21 +166,19 @@ TEST_F(ZipArchiveTest, AMemberThatFailsToExtractLeavesNoFile) {
     damaged[damaged.find(kQueue) + 100] = 'X';
     drive.Write("crc.zip", damaged);
 
-    MakeZip(drive.Host("dir.zip"), {{"pos/order1.que", kQueue}});
-
-    for (const char* name : {"enc.zip", "crc.zip", "dir.zip"}) {
+    for (const char* name : {"enc.zip", "crc.zip"}) {
         zip.OpenArchive(std::string("c:\\") + name);
         ASSERT_TRUE(zip.IsArchiveOpen()) << name;
-        const int index = zip.FindMember(std::string(name) == "dir.zip" ? "pos/order1.que" : "order1.que");
+        const int index = zip.FindMember("order1.que");
         ASSERT_GE(index, 0) << name;
-        EXPECT_FALSE(zip.ExtractMember(index, "c:\\PCITEMP", 65535)) << name;
+        EXPECT_FALSE(zip.ExtractMember(index, "c:\\PCITEMP\\order1.que", 65535)) << name;
         zip.CloseArchive();
         EXPECT_TRUE(std::filesystem::is_empty(drive.Host("PCITEMP"))) << name;
     }
 
     platform.FailWritesAfter("order1.que", 100);
     zip.OpenArchive("c:\\B1.zip");
-    EXPECT_FALSE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP", 64));
+    EXPECT_FALSE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 64));
     zip.CloseArchive();
     EXPECT_TRUE(std::filesystem::is_empty(drive.Host("PCITEMP")));
 }
@@ -189,7 +187,7 @@ TEST_F(ZipArchiveTest, ExtractionLeavesAReadOnlyFileOfTheSameNameAlone) {
     drive.Write("PCITEMP/order1.que", "left over");
     drive.SetReadOnly("PCITEMP/order1.que", true);
     zip.OpenArchive("c:\\B1.zip");
-    EXPECT_FALSE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP", 65535));
+    EXPECT_FALSE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 65535));
     zip.CloseArchive();
     EXPECT_EQ(drive.Read("PCITEMP/order1.que"), "left over");
 }
@@ -199,7 +197,7 @@ TEST_F(ZipArchiveTest, Zip64AndStoredMembersAreReadAndTheArchiveRewrittenSoundly
     drive.Write("PCITEMP/order1.que", "protected");
     zip.OpenArchive("c:\\z64.zip");
     ASSERT_TRUE(zip.IsArchiveOpen());
-    EXPECT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP", 65535));
+    EXPECT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 65535));
     EXPECT_TRUE(kovtest::SameBytes(drive.Read("PCITEMP/order1.que"), kQueue));
     EXPECT_TRUE(zip.DeleteMember(zip.FindMember("order1.que")));
     EXPECT_TRUE(zip.AddFileAsMember("c:\\PCITEMP\\order1.que", -1));

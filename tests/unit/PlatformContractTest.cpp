@@ -51,6 +51,21 @@ TEST(PlatformContract, AFileHeldByAnotherProgramIsNeitherOpenedNorDeleted) {
     EXPECT_THROW(FileLock(drive.Host("held.que")), std::runtime_error);
 }
 
+// 255 bytes (POSIX) or UTF-16 units (Windows) is the longest name.
+TEST(PlatformContract, ANameAtTheFileSystemsLimitFitsAndOneMoreDoesNot) {
+    TempDrive drive;
+    drive.MakeFolder("bdrive");
+    const std::string longest = "QU" + std::string(249, '1') + ".QUE";
+    EXPECT_TRUE(drive.Platform().NameFits("c:\\bdrive\\" + longest));
+    EXPECT_FALSE(drive.Platform().NameFits("c:\\bdrive\\~" + longest));
+    EXPECT_TRUE(drive.Platform().NameFits("c:\\missing\\~" + longest)) << "the create tells what is wrong";
+    auto file = drive.Platform().CreateWrite("c:\\bdrive\\" + longest).file;
+    ASSERT_NE(file, nullptr);
+    file->Write("data", 4);
+    file->Close();
+    EXPECT_EQ(drive.Read("bdrive/" + longest), "data");
+}
+
 TEST(PlatformContract, OpenReadRefusesFoldersAndMissingFiles) {
     TempDrive drive;
     drive.MakeFolder("folder");

@@ -49,6 +49,13 @@ const std::vector<Processor>& Processors() {
              return kov::RipDepositBatch(platform, path, [](const kov::FileError&) {});
          },
          5},
+        // A name as long as the file system takes leaves no room for "~".
+        {"queue named at the file system's limit", "bdrive/QU" + std::string(249, '7') + ".QUE",
+         Repeated(kovtest::CardRecord("4111111111111111"), 2000),
+         [](kov::Platform& platform, kov::KeyRotation& keys, const std::string& path) {
+             return kov::ProtectQueueFile(platform, keys, path);
+         },
+         128000},
         {"list", "PCITEMP/Deposit.lst",
          Repeated("0001" + std::string(49, ' ') + "4111111111111111" + std::string(20, ' ') + "\r\n", 3000),
          [](kov::Platform& platform, kov::KeyRotation&, const std::string& path) {
@@ -73,10 +80,11 @@ struct Machine {
     kov::ProcessResult Run(const Processor& processor) {
         return processor.run(platform, keys, DrivePath(processor.relative));
     }
-    static std::string WorkCopyName(const Processor& processor) {
-        return "~" + processor.relative.substr(processor.relative.rfind('/') + 1);
+    std::string WorkCopyName(const Processor& processor) {
+        const std::string path = kov::WorkCopy::PathFor(platform, DrivePath(processor.relative));
+        return path.substr(path.rfind('\\') + 1);
     }
-    std::string WorkCopy(const Processor& processor) const {
+    std::string WorkCopy(const Processor& processor) {
         return processor.relative.substr(0, processor.relative.rfind('/') + 1) + WorkCopyName(processor);
     }
 
@@ -124,10 +132,10 @@ TEST(ProcessorContract, AFileThatCannotBeProcessedIsLeftWhole) {
          false, "read-only"},
         {"read-only", Outcome::Throws, [](Machine& m, const Processor& p) { m.drive.SetReadOnly(p.relative, true); }},
         {"disk full half way", Outcome::Throws,
-         [](Machine& m, const Processor& p) { m.platform.FailWritesAfter(Machine::WorkCopyName(p), p.halfWay); },
+         [](Machine& m, const Processor& p) { m.platform.FailWritesAfter(m.WorkCopyName(p), p.halfWay); },
          true},
         {"sync failing", Outcome::Throws,
-         [](Machine& m, const Processor& p) { m.platform.FailSyncsOf(Machine::WorkCopyName(p)); }, true},
+         [](Machine& m, const Processor& p) { m.platform.FailSyncsOf(m.WorkCopyName(p)); }, true},
         {"replace failing", Outcome::Throws, [](Machine& m, const Processor&) { m.platform.FailReplaces(); }},
     };
     for (const Processor& processor : Processors()) {
@@ -170,7 +178,7 @@ TEST(ProcessorContract, TheWorkCopyIsSyncedBeforeItReplacesTheFile) {
         Machine machine;
         machine.drive.Write(processor.relative, processor.content);
         ASSERT_TRUE(machine.Run(processor).Done());
-        const std::string workCopy = kov::WorkCopy::PathFor(DrivePath(processor.relative));
+        const std::string workCopy = kov::WorkCopy::PathFor(machine.platform, DrivePath(processor.relative));
         const auto& events = machine.platform.Events();
         long lastSync = -1;
         long lastWrite = -1;
