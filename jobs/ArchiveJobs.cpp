@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kCopyBufferSize = 65535;
 constexpr int kDefaultCompression = -1;
-// Why ExtractMember failed, as far as it can tell.
-constexpr const char* kNotExtractedReason = "not readable whole (encrypted, damaged, or no space to write it)";
 
 const std::vector<std::string> kQueueMembers{"order1.que", "charge1.que", "charge1u.que"};
 const std::vector<std::string> kListFileMembers{"Deposit.lst", "cqedit.lst", "svcrdit.lst"};
@@ -273,14 +271,17 @@ private:
         return extracted;
     }
 
-    // A member that cannot be extracted keeps whatever card data it holds:
-    // an error of the run.
+    // A member that is not extracted keeps whatever card data it holds: an
+    // error of the run, with the true reason.
     bool Extract(const Candidate& archive, int index) {
-        if (zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize)) return true;
+        const Extraction extraction = zip_.ExtractMember(index, kScratchFolder, kCopyBufferSize);
+        if (extraction.Done()) return true;
         const std::string name = zip_.StoredName(index);
-        log_.Append(StringFormat(kMemberNotExtractedLine, kNotExtractedReason, EscapedName(name).c_str(),
+        const char* line =
+            extraction.ending == Extraction::Ending::NoRoom ? kMemberLeftLine : kMemberNotExtractedLine;
+        log_.Append(StringFormat(line, EscapedName(extraction.why).c_str(), EscapedName(name).c_str(),
                                  EscapedName(archive.path).c_str()));
-        context_.counters.errors.push_back({MemberPlace(archive, name), kNotExtractedReason});
+        context_.counters.errors.push_back({MemberPlace(archive, name), extraction.why});
         return false;
     }
 
@@ -350,8 +351,10 @@ private:
         int changed = 0;
         ProcessResult result;
         switch (pass_.processor) {
-        case Processor::Queue: result = ProtectQueueFile(platform_, context_.keys, path, &changed); break;
-        case Processor::ListFile: result = ProtectListFile(platform_, path, &changed); break;
+        case Processor::Queue:
+            result = ProtectQueueFile(platform_, context_.keys, path, &changed, context_.reserve);
+            break;
+        case Processor::ListFile: result = ProtectListFile(platform_, path, &changed, context_.reserve); break;
         }
         if (result.Done() && context_.reportChanges)
             context_.reportChanges(member, changed, pass_.processor == Processor::Queue ? "records" : "lines");
@@ -382,7 +385,7 @@ int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
         log.Append(StringFormat(job.completeLine, 0, 0));
         return 1;
     }
-    ZipArchive zip(context.platform);
+    ZipArchive zip(context.platform, context.reserve);
     int archives = 0;
     int files = 0;
     for (const ArchivePass& pass : job.passes) {

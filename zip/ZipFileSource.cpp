@@ -19,10 +19,11 @@ constexpr std::size_t kMemberBufferSize = 64 << 10;
 
 class FileSource {
 public:
-    FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath)
+    FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath, const SpaceReserve& reserve)
         : platform_(platform),
           file_(std::move(file)),
           archivePath_(std::move(archivePath)),
+          reserve_(reserve),
           buffer_(archivePath_.empty() ? kMemberBufferSize : kArchiveBufferSize) {
         zip_error_init(&error_);
     }
@@ -124,7 +125,7 @@ private:
     }
 
     zip_int64_t BeginWrite() {
-        update_ = std::make_unique<WorkCopy>(platform_, *file_);
+        update_ = std::make_unique<WorkCopy>(platform_, *file_, reserve_);
         if (!update_->IsOpen()) {
             update_.reset();
             return Fail(ZIP_ER_TMPOPEN);
@@ -172,6 +173,7 @@ private:
     Platform& platform_;
     std::unique_ptr<File> file_;
     std::string archivePath_;
+    SpaceReserve reserve_;
     zip_error_t error_;
     std::int64_t size_ = -1;
     std::int64_t position_ = 0;
@@ -186,8 +188,8 @@ private:
 }  // namespace
 
 zip_source* MakeZipFileSource(Platform& platform, std::unique_ptr<File> file, const std::string& archivePath,
-                              zip_error* error) {
-    auto* source = new FileSource(platform, std::move(file), archivePath);
+                              const SpaceReserve& reserve, zip_error* error) {
+    auto* source = new FileSource(platform, std::move(file), archivePath, reserve);
     zip_source_t* created = zip_source_function_create(&FileSource::Callback, source, error);
     if (!created) delete source;
     return created;
