@@ -17,6 +17,7 @@
 kov::JobContext CCardCleanDlg::RunContext() {
     kov::JobContext context{m_platform, m_log, m_keyRotation, m_counters,
                             [](const kov::FileError& error) { ui::ReportFileError(error); }};
+    context.reserve = m_settings.freeSpaceReserve;
     // A dry run shows what each file would lose to the processors.
     if (m_pCmdInfo && m_pCmdInfo->IsAutoRun() && m_pCmdInfo->IsDryRun()) {
         context.reportChanges = [this](const std::string& where, int count, const char* unit) {
@@ -39,15 +40,16 @@ bool CCardCleanDlg::CreateFolder(std::string path) { return kov::CreateFolder(m_
 bool CCardCleanDlg::EmptyFolder(std::string path) { return kov::EmptyFolder(m_platform, path); }
 
 int CCardCleanDlg::ProtectQueueFile(std::string path) {
-    return kov::ResultNumber(kov::ProtectQueueFile(m_platform, m_keyRotation, path));
+    return kov::ResultNumber(kov::ProtectQueueFile(m_platform, m_keyRotation, path, nullptr, m_settings.freeSpaceReserve));
 }
 
 int CCardCleanDlg::RipDepositBatch(std::string path) {
-    return kov::RipResultNumber(kov::RipDepositBatch(m_platform, path, RunContext().reportFileError));
+    return kov::RipResultNumber(
+        kov::RipDepositBatch(m_platform, path, RunContext().reportFileError, nullptr, m_settings.freeSpaceReserve));
 }
 
 int CCardCleanDlg::ProtectListFile(std::string path) {
-    return kov::ResultNumber(kov::ProtectListFile(m_platform, path));
+    return kov::ResultNumber(kov::ProtectListFile(m_platform, path, nullptr, m_settings.freeSpaceReserve));
 }
 
 void CCardCleanDlg::ProcessBDriveQueJob() { kov::ProcessBDriveQueJob(RunContext()); }

@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kCopyBufferSize = 65535;
 constexpr int kDefaultCompression = -1;
-// Why ExtractMember failed, as far as it can tell.
-constexpr const char* kNotExtractedReason = "not readable whole (encrypted, damaged, or no space to write it)";
 
 const std::vector<std::string> kQueueMembers{"order1.que", "charge1.que", "charge1u.que"};
 const std::vector<std::string> kListFileMembers{"Deposit.lst", "cqedit.lst", "svcrdit.lst"};
@@ -260,13 +258,16 @@ private:
         return unpacked;
     }
 
-    // A member that cannot be extracted keeps whatever card data it holds:
-    // an error of the run.
+    // A member that is not extracted keeps whatever card data it holds: an
+    // error of the run, with the true reason.
     bool Extract(const Candidate& archive, int index, const std::string& stored, const std::string& scratchName) {
-        if (zip_.ExtractMember(index, ScratchPath(scratchName), kCopyBufferSize)) return true;
-        log_.Append(StringFormat(kMemberNotExtractedLine, kNotExtractedReason, EscapedName(stored).c_str(),
+        const Extraction extraction = zip_.ExtractMember(index, ScratchPath(scratchName), kCopyBufferSize);
+        if (extraction.Done()) return true;
+        const char* line =
+            extraction.ending == Extraction::Ending::NoRoom ? kMemberLeftLine : kMemberNotExtractedLine;
+        log_.Append(StringFormat(line, EscapedName(extraction.why).c_str(), EscapedName(stored).c_str(),
                                  EscapedName(archive.path).c_str()));
-        context_.counters.errors.push_back({MemberPlace(archive, stored), kNotExtractedReason});
+        context_.counters.errors.push_back({MemberPlace(archive, stored), extraction.why});
         return false;
     }
 
@@ -334,8 +335,10 @@ private:
         int changed = 0;
         ProcessResult result;
         switch (pass_.processor) {
-        case Processor::Queue: result = ProtectQueueFile(platform_, context_.keys, path, &changed); break;
-        case Processor::ListFile: result = ProtectListFile(platform_, path, &changed); break;
+        case Processor::Queue:
+            result = ProtectQueueFile(platform_, context_.keys, path, &changed, context_.reserve);
+            break;
+        case Processor::ListFile: result = ProtectListFile(platform_, path, &changed, context_.reserve); break;
         }
         if (result.Done() && context_.reportChanges)
             context_.reportChanges(member, changed, pass_.processor == Processor::Queue ? "records" : "lines");
@@ -370,7 +373,7 @@ int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
         log.Append(StringFormat(job.completeLine, 0, 0));
         return 1;
     }
-    ZipArchive zip(context.platform);
+    ZipArchive zip(context.platform, context.reserve);
     int archives = 0;
     int files = 0;
     for (const ArchivePass& pass : job.passes) {

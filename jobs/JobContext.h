@@ -6,6 +6,7 @@
 
 #include "log/ActivityLog.h"
 #include "platform/Platform.h"
+#include "platform/SpaceReserve.h"
 #include "protect/DepositBatchRip.h"
 #include "protect/KeyRotation.h"
 
@@ -43,6 +44,8 @@ struct JobContext {
     // When set, told how many records or lines each processed file or
     // member changed (unit: "records" or "lines"), for a dry run to show.
     std::function<void(const std::string& where, int count, const char* unit)> reportChanges = nullptr;
+    // What every work copy and extraction leaves free on the drive.
+    SpaceReserve reserve = {};
 };
 
 }  // namespace kov

@@ -52,9 +52,11 @@ ProcessResult Process(const JobContext& context, Processor processor, const std:
     int changed = 0;
     ProcessResult result;
     switch (processor) {
-    case Processor::Queue: result = ProtectQueueFile(context.platform, context.keys, path, &changed); break;
+    case Processor::Queue:
+        result = ProtectQueueFile(context.platform, context.keys, path, &changed, context.reserve);
+        break;
     case Processor::DepositBatch:
-        result = RipDepositBatch(context.platform, path, context.reportFileError, &changed);
+        result = RipDepositBatch(context.platform, path, context.reportFileError, &changed, context.reserve);
         break;
     }
     if (result.Done() && context.reportChanges)

@@ -27,6 +27,12 @@ inline constexpr const char* kFileNotReadLine = "ERROR File Not Read to Its End,
 // A member a job takes could not be extracted, so it keeps what it holds.
 // %s: the reason, the member's name, then the archive's full path.
 inline constexpr const char* kMemberNotExtractedLine = "ERROR Member Not Extracted, %s: %s in %s\r\n";
+// The drive lacks the room to rewrite a file or unpack a member without
+// eating into its reserve; it stays as it is until a run finds the room.
+// %s: the reason ("not enough free space (needs ...)"), the name, then the
+// full path (of the file; of the archive, for a member).
+inline constexpr const char* kFileLeftLine = "ERROR File Left for the Next Run, %s: %s in %s\r\n";
+inline constexpr const char* kMemberLeftLine = "ERROR Member Left for the Next Run, %s: %s in %s\r\n";
 // The scratch folder exists but belongs to another user. %s: the folder.
 inline constexpr const char* kScratchNotOwnLine = "ERROR Scratch Folder Belongs to Another User: %s\r\n";
 // Another run holds the drive's run lock. %s: the lock file.

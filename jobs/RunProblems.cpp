@@ -24,6 +24,10 @@ void ReportProcessFailure(const JobContext& context, const ProcessResult& result
     case ProcessResult::Ending::Done: return;
     case ProcessResult::Ending::NotOpened: context.log.Append(Line(kFileNotOpenedLine, reason, name, path)); break;
     case ProcessResult::Ending::NoWorkCopy: {
+        if (result.why.code() == IoStatus::Code::NoSpace) {
+            context.log.Append(Line(kFileLeftLine, reason, name, path));
+            break;
+        }
         const std::string workCopy = WorkCopy::PathFor(context.platform, path);
         context.log.Append(Line(kWorkCopyNotMadeLine, reason, NameOf(workCopy), workCopy));
         break;

@@ -173,6 +173,11 @@ IoStatus DryRunPlatform::DeleteFile(const std::string& path) {
     return {};
 }
 
+std::optional<DiskSpace> DryRunPlatform::FreeSpace(const std::string& folderPath) {
+    if (!IsScratchFolder(folderPath)) return Target().FreeSpace(folderPath);
+    return Target().FreeSpace(scratchFolder_.substr(0, scratchFolder_.find('\\') + 1));
+}
+
 IoStatus DryRunPlatform::Replace(File& workCopy, File& original) {
     const std::string name = ScratchName(original.Path());
     if (name.empty()) {

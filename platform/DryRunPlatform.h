@@ -28,6 +28,9 @@ public:
     IoStatus Replace(File& workCopy, File& original) override;
     // Nothing was renamed on the drive, so there is nothing to force.
     void SyncFolder(const std::string&) override {}
+    // The scratch folder is in memory: the room a real run would have is
+    // that of the drive it would be on.
+    std::optional<DiskSpace> FreeSpace(const std::string& folderPath) override;
 
     // Bytes that a real run would have written to files outside the scratch folder.
     std::int64_t bytesNotWritten = 0;

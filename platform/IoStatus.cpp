@@ -13,10 +13,10 @@ std::string IoStatus::Text() const {
     case Code::ReadOnly: return "read-only";
     case Code::OpenForWriting: return "open for writing in another program";
     case Code::Changed: return "changed by another program meanwhile";
-    case Code::NoSpace: return "no space left on the drive";
+    case Code::NoSpace: return message_.empty() ? "no space left on the drive" : message_;
     case Code::Other: break;
     }
-    return systemMessage_.empty() ? "failed" : systemMessage_;
+    return message_.empty() ? "failed" : message_;
 }
 
 }  // namespace kov

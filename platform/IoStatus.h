@@ -27,17 +27,17 @@ public:
     };
 
     IoStatus() = default;
-    IoStatus(Code code, std::string systemMessage = {}) : code_(code), systemMessage_(std::move(systemMessage)) {}
+    IoStatus(Code code, std::string message = {}) : code_(code), message_(std::move(message)) {}
 
     bool ok() const { return code_ == Code::Ok; }
     Code code() const { return code_; }
     // In words a POS administrator knows ("held by another program"); for
-    // Other the system's message.
+    // Other the system's message, for NoSpace what was needed when told.
     std::string Text() const;
 
 private:
     Code code_ = Code::Ok;
-    std::string systemMessage_;
+    std::string message_;
 };
 
 // What an open gives: the file, or why there is none.

@@ -59,6 +59,12 @@ struct DriveRoot {
     DriveType type = DriveType::Unknown;
 };
 
+// The room on the file system a folder is on.
+struct DiskSpace {
+    std::int64_t available = 0;  // bytes the running user may still write there
+    std::int64_t total = 0;      // the file system's size
+};
+
 struct LocalTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::int64_t epochSeconds = 0;  // the same moment, for spans across days
@@ -133,6 +139,9 @@ public:
     // content: a rename by Replace survives a power cut only once its
     // folder is synced. Throws FileError naming the folder.
     virtual void SyncFolder(const std::string& path) = 0;
+    // The room on the file system the folder is on; nothing when the folder
+    // is not reached (missing, a link on its way) or the system cannot tell.
+    virtual std::optional<DiskSpace> FreeSpace(const std::string& folderPath) = 0;
 
     virtual std::vector<DriveRoot> Drives() = 0;
 

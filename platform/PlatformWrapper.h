@@ -24,6 +24,9 @@ public:
     IoStatus DeleteFile(const std::string& path) override { return target_.DeleteFile(path); }
     IoStatus Replace(File& workCopy, File& original) override { return target_.Replace(workCopy, original); }
     void SyncFolder(const std::string& path) override { target_.SyncFolder(path); }
+    std::optional<DiskSpace> FreeSpace(const std::string& folderPath) override {
+        return target_.FreeSpace(folderPath);
+    }
     std::vector<DriveRoot> Drives() override { return target_.Drives(); }
     LocalTime Now() override { return target_.Now(); }
     void Sleep(int milliseconds) override { target_.Sleep(milliseconds); }

@@ -42,8 +42,12 @@ std::string FolderOf(const std::string& filePath) {
 
 }  // namespace
 
-WorkCopy::WorkCopy(Platform& platform, File& original)
+WorkCopy::WorkCopy(Platform& platform, File& original, const SpaceReserve& reserve)
     : platform_(platform), original_(original), path_(PathFor(platform, original.Path())) {
+    if (auto noRoom = NoRoomFor(platform, FolderOf(path_), original.Size(), reserve)) {
+        createStatus_ = IoStatus(IoStatus::Code::NoSpace, std::move(*noRoom));
+        return;
+    }
     Opened created = platform.CreateWrite(path_);
     file_ = std::move(created.file);
     createStatus_ = std::move(created.status);

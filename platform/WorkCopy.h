@@ -5,6 +5,7 @@
 
 #include "platform/BufferedWriter.h"
 #include "platform/Platform.h"
+#include "platform/SpaceReserve.h"
 
 namespace kov {
 
@@ -19,8 +20,9 @@ class WorkCopy {
 public:
     // Creates the work copy of original, the file as opened for reading,
     // removing a stale one; IsOpen tells whether that succeeded, and
-    // CreateStatus why not.
-    WorkCopy(Platform& platform, File& original);
+    // CreateStatus why not. A copy as large as the file that would eat into
+    // the drive's reserve is not begun: NoSpace, saying how much it needs.
+    WorkCopy(Platform& platform, File& original, const SpaceReserve& reserve);
     ~WorkCopy();
     WorkCopy(const WorkCopy&) = delete;
     WorkCopy& operator=(const WorkCopy&) = delete;

@@ -15,10 +15,10 @@ bool IsBlank(const std::string& line) {
 }  // namespace
 
 ProcessResult RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError,
-                              int* removed) {
+                              int* removed, const SpaceReserve& reserve) {
     const Opened source = platform.OpenRead(path);
     if (!source.file) return {ProcessResult::Ending::NotOpened, source.status};
-    WorkCopy work(platform, *source.file);
+    WorkCopy work(platform, *source.file, reserve);
     if (!work.IsOpen()) return {ProcessResult::Ending::NoWorkCopy, work.CreateStatus()};
 
     BufferedReader reader(*source.file);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/SpaceReserve.h"
 #include "protect/ProcessResult.h"
 #include "util/FileError.h"
 
@@ -19,8 +20,9 @@ using FileErrorReporter = std::function<void(const FileError&)>;
 // (that read error goes to reportReadError): a file read only in part is
 // never replaced, since its closing line would be lost. A write or replace
 // error raises FileError. removed, when given, receives the number of lines
-// left out.
+// left out. The work copy keeps the drive's reserve free, as the queue
+// file processor's does.
 ProcessResult RipDepositBatch(Platform& platform, const std::string& path, const FileErrorReporter& reportReadError,
-                    int* removed = nullptr);
+                              int* removed = nullptr, const SpaceReserve& reserve = {});
 
 }  // namespace kov

@@ -19,10 +19,10 @@ bool IsDetailLine(std::string_view line) {
 
 }  // namespace
 
-ProcessResult ProtectListFile(Platform& platform, const std::string& path, int* changed) {
+ProcessResult ProtectListFile(Platform& platform, const std::string& path, int* changed, const SpaceReserve& reserve) {
     const Opened source = platform.OpenRead(path);
     if (!source.file) return {ProcessResult::Ending::NotOpened, source.status};
-    WorkCopy work(platform, *source.file);
+    WorkCopy work(platform, *source.file, reserve);
     if (!work.IsOpen()) return {ProcessResult::Ending::NoWorkCopy, work.CreateStatus()};
 
     BufferedReader reader(*source.file);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/SpaceReserve.h"
 #include "protect/ProcessResult.h"
 
 namespace kov {
@@ -12,7 +13,9 @@ namespace kov {
 // line; every line is written with CR LF. Ends NotOpened, NoWorkCopy or
 // ChangedMeanwhile (with why) when it could not do that; a read, write or
 // replace error raises FileError and leaves the file as it was.
-// changed, when given, receives the number of lines masked.
-ProcessResult ProtectListFile(Platform& platform, const std::string& path, int* changed = nullptr);
+// changed, when given, receives the number of lines masked. The work
+// copy keeps the drive's reserve free, as the queue file processor's does.
+ProcessResult ProtectListFile(Platform& platform, const std::string& path, int* changed = nullptr,
+                              const SpaceReserve& reserve = {});
 
 }  // namespace kov

@@ -46,10 +46,11 @@ bool ProtectRecord(char* record, KeyRotation& keys) {
 
 }  // namespace
 
-ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed) {
+ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed,
+                               const SpaceReserve& reserve) {
     const Opened source = platform.OpenRead(path);
     if (!source.file) return {ProcessResult::Ending::NotOpened, source.status};
-    WorkCopy work(platform, *source.file);
+    WorkCopy work(platform, *source.file, reserve);
     if (!work.IsOpen()) return {ProcessResult::Ending::NoWorkCopy, work.CreateStatus()};
 
     BufferedReader reader(*source.file);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/SpaceReserve.h"
 #include "protect/ProcessResult.h"
 #include "protect/KeyRotation.h"
 
@@ -16,7 +17,10 @@ namespace kov {
 // trailing piece shorter than a record is kept as it is. Ends NotOpened,
 // NoWorkCopy or ChangedMeanwhile (with why) when it could not do that; a
 // read, write or replace error raises FileError and leaves the file as it
-// was. changed, when given, receives the number of records changed.
-ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed = nullptr);
+// was. changed, when given, receives the number of records changed. A
+// file whose work copy would eat into the drive's reserve ends NoWorkCopy
+// with NoSpace and stays for the next run.
+ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed = nullptr,
+                               const SpaceReserve& reserve = {});
 
 }  // namespace kov

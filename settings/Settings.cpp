@@ -16,6 +16,10 @@ constexpr const char* kDrives = "drives";
 constexpr const char* kKeys = "CardFieldKeys";
 constexpr const char* kPasswords = "LogonPasswords";
 constexpr const char* kMonitoring = "monitoring";
+constexpr const char* kRun = "run";
+constexpr const char* kFreeSpaceReserve = "FreeSpaceReserve";
+// A reserve beyond a tebibyte is a slip of the keyboard, not a plan.
+constexpr std::int64_t kLargestReserveMiB = 1 << 20;
 constexpr const char* kKeyFix =
     "put it back from your copy of the keys, or start anew with kov_pci_settings init --force";
 
@@ -126,6 +130,21 @@ void FindMonitoringProblems(const SettingsFile& file, Settings& settings, Findin
     settings.textfileFolder = FindMonitoringFolder(file, "TextfileFolder", "", findings);
 }
 
+void FindRunProblems(const SettingsFile& file, Settings& settings, Findings& findings) {
+    const std::string* reserve = file.Find(kRun, kFreeSpaceReserve);
+    if (!reserve) return;
+    const bool digits = !reserve->empty() && reserve->size() <= 7 &&
+                        std::all_of(reserve->begin(), reserve->end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::int64_t mib = digits ? std::stoll(*reserve) : -1;
+    if (mib < 0 || mib > kLargestReserveMiB) {
+        findings.Add(std::string("[") + kRun + "] entry " + kFreeSpaceReserve,
+                     "must be a whole number of MiB from 0 to " + std::to_string(kLargestReserveMiB),
+                     "correct it, or remove it to keep 5% of the drive free, at most 256 MiB");
+        return;
+    }
+    settings.freeSpaceReserve = SpaceReserve::Fixed(mib << 20);
+}
+
 Settings RefuseAnyProblem(const CheckedSettings& checked) {
     if (!checked.problems.empty()) throw SettingsError(checked.problems.front().message);
     return checked.settings;
@@ -157,6 +176,7 @@ CheckedSettings CheckSettings(const SettingsFile& file, const std::string& path)
     FindKeyProblems(file, checked.settings, findings);
     FindPasswordProblems(file, checked.settings, findings);
     FindMonitoringProblems(file, checked.settings, findings);
+    FindRunProblems(file, checked.settings, findings);
     return checked;
 }
 

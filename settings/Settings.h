@@ -7,6 +7,7 @@
 
 #include "settings/SettingsFile.h"
 #include "platform/DriveMap.h"
+#include "platform/SpaceReserve.h"
 
 namespace kov {
 
@@ -23,6 +24,9 @@ struct Settings {
     // [monitoring] TextfileFolder: where node_exporter's textfile collector
     // reads; empty when none is named.
     std::string textfileFolder;
+    // [run] FreeSpaceReserve, in MiB: what every run leaves free on the
+    // drive; else 5% of the drive, at most 256 MiB.
+    SpaceReserve freeSpaceReserve;
     // What the file holds that this system does not use, a line each for
     // standard error.
     std::vector<std::string> ignored;

@@ -136,6 +136,12 @@ int Show(const std::string& path, const kov::SettingsFile& file, bool showKeys) 
     };
     showFolder("state folder", "StateFolder", accepted.stateFolder);
     showFolder("textfile folder", "TextfileFolder", accepted.textfileFolder);
+    const std::string* reserve = file.Find("run", "FreeSpaceReserve");
+    std::cout << "free space reserve: "
+              << (!reserve                                  ? std::string("5% of the drive, at most 256 MiB")
+                  : accepted.freeSpaceReserve.IsNamed() ? *reserve + " MiB"
+                                                             : *reserve + " (invalid)")
+              << "\n";
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "zip/ZipFileSource.h"
 #include "util/FileError.h"
 #include "util/NameCompare.h"
+#include "util/StringFormat.h"
 
 namespace kov {
 namespace {
@@ -41,6 +42,58 @@ zip_uint32_t ExternalAttributes(bool readOnly) {
     return (mode << 16) | kDosArchive | (readOnly ? kDosReadOnly : 0);
 }
 
+// A member that inflates beyond any real POS file: more than 200 times its
+// packed size and more than 64 MiB.
+constexpr zip_uint64_t kBombRatio = 200;
+constexpr zip_uint64_t kBombFloor = 64 << 20;
+
+bool IsLikelyBomb(zip_uint64_t size, zip_uint64_t packedSize) {
+    // size > packedSize * kBombRatio, with no product to overflow.
+    return size > kBombFloor && (size - 1) / kBombRatio >= packedSize;
+}
+
+unsigned long long MbUp(zip_uint64_t bytes) { return (bytes + (1 << 20) - 1) >> 20; }
+
+Extraction NotExtracted(std::string why) { return {Extraction::Ending::NotExtracted, std::move(why)}; }
+
+// Why libzip could not read a member, from its error code.
+std::string WhyNotReadable(int code) {
+    switch (code) {
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP: return "encrypted";
+    case ZIP_ER_COMPNOTSUPP: return "packed by a method this program cannot unpack";
+    case ZIP_ER_CRC: return "damaged: its content does not match its check sum";
+    default: break;
+    }
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string why = std::string("damaged: ") + zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return why;
+}
+
+// Copies the member's stream into out, never more than its stated size:
+// what a stream yields beyond it is damage, not data. Empty when the copy
+// is whole, else why not.
+std::string CopyMember(zip_file_t& member, File& out, zip_uint64_t statedSize, std::size_t bufferSize) {
+    std::vector<char> buffer(bufferSize);
+    zip_uint64_t written = 0;
+    for (;;) {
+        // One byte past the stated size shows a stream that goes on.
+        const zip_uint64_t wanted = std::min<zip_uint64_t>(buffer.size(), statedSize - written + 1);
+        const zip_int64_t got = zip_fread(&member, buffer.data(), wanted);
+        if (got < 0) return WhyNotReadable(zip_error_code_zip(zip_file_get_error(&member)));
+        if (got == 0) break;
+        const auto taken = static_cast<zip_uint64_t>(got);
+        if (written + taken > statedSize) return "damaged: it holds more than its stated size";
+        out.Write(buffer.data(), static_cast<std::size_t>(taken));
+        written += taken;
+    }
+    if (written < statedSize) return "damaged: it holds less than its stated size";
+    return "";
+}
+
 }  // namespace
 
 std::string ZipArchive::FreeMemberName(const std::string& name) {
@@ -66,7 +119,7 @@ std::string ZipArchive::FreeMemberName(const std::string& name) {
     return free;
 }
 
-ZipArchive::ZipArchive(Platform& platform) : platform_(platform) {}
+ZipArchive::ZipArchive(Platform& platform, const SpaceReserve& reserve) : platform_(platform), reserve_(reserve) {}
 
 ZipArchive::~ZipArchive() {
     if (archive_) zip_discard(archive_);
@@ -80,7 +133,7 @@ void ZipArchive::OpenArchive(const std::string& path) {
     if (!opened.file) return;
     zip_error_t error;
     zip_error_init(&error);
-    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(opened.file), path, &error)) {
+    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(opened.file), path, reserve_, &error)) {
         // An archive whose central directory and local headers disagree is
         // refused: other tools read its members by the local headers, and a
         // rewrite from the directory would make them unreadable. libzip
@@ -123,32 +176,45 @@ int ZipArchive::FindMember(const std::string& name) {
     return found.empty() ? -1 : found.front();
 }
 
-bool ZipArchive::ExtractMember(int index, const std::string& target, int bufferSize) {
-    if (!archive_ || index < 0) return false;
+Extraction ZipArchive::ExtractMember(int index, const std::string& target, int bufferSize) {
+    if (!archive_ || index < 0) return NotExtracted("not in the archive");
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
+    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || (stat.valid & kSizes) != kSizes)
+        return NotExtracted("damaged: its size cannot be read");
+    if (IsLikelyBomb(stat.size, stat.comp_size))
+        return NotExtracted(StringFormat("likely a ZIP bomb (%llu MB from %llu MB packed)", MbUp(stat.size),
+                                         MbUp(stat.comp_size)));
+    const std::string folder = target.substr(0, target.rfind('\\'));
+    if (auto noRoom = NoRoomFor(platform_, folder, static_cast<std::int64_t>(stat.size), reserve_))
+        return {Extraction::Ending::NoRoom, std::move(*noRoom)};
     zip_file_t* member = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
-    if (!member) return false;
+    if (!member) return NotExtracted(WhyNotReadable(zip_error_code_zip(zip_get_error(archive_))));
 
-    bool complete = false;
-    if (auto out = platform_.CreateWrite(target).file) {
-        try {
-            std::vector<char> buffer(static_cast<std::size_t>(std::max(bufferSize, 1)));
-            zip_int64_t got = 0;
-            while ((got = zip_fread(member, buffer.data(), buffer.size())) > 0)
-                out->Write(buffer.data(), static_cast<std::size_t>(got));
-            out->Close();
-            complete = got == 0;
-        } catch (const FileError&) {
-            complete = false;
-        }
-        out.reset();
-        if (!complete) platform_.DeleteFile(target);
+    Opened out = platform_.CreateWrite(target);
+    if (!out.file) {
+        zip_fclose(member);
+        return NotExtracted("not written: " + out.status.Text());
     }
-    // The CRC of the whole member is checked when it is closed.
-    if (zip_fclose(member) != 0 && complete) {
+    std::string why;
+    try {
+        why = CopyMember(*member, *out.file, stat.size, static_cast<std::size_t>(std::max(bufferSize, 1)));
+        out.file->Close();
+    } catch (const FileError& error) {
+        out.file.reset();
+        zip_fclose(member);
         platform_.DeleteFile(target);
-        complete = false;
+        if (error.cause() == FileError::Cause::DiskFull) throw;
+        return NotExtracted(std::string("not written: ") + error.what());
     }
-    return complete;
+    out.file.reset();
+    // The CRC of the whole member is checked when it is closed.
+    const int closed = zip_fclose(member);
+    if (why.empty() && closed != 0) why = WhyNotReadable(closed);
+    if (why.empty()) return {};
+    platform_.DeleteFile(target);
+    return NotExtracted(why);
 }
 
 bool ZipArchive::DeleteMember(int index) {

@@ -6,10 +6,25 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/SpaceReserve.h"
 
 struct zip;
 
 namespace kov {
+
+// How an extraction ended and, when it wrote nothing, why, in words a POS
+// administrator knows.
+struct Extraction {
+    enum class Ending {
+        Done,
+        NoRoom,        // the drive lacks the room; the member waits for the next run
+        NotExtracted,  // the member cannot or may not be unpacked
+    };
+    Ending ending = Ending::Done;
+    std::string why;
+
+    bool Done() const { return ending == Ending::Done; }
+};
 
 // One ZIP archive opened for update, with the operations the archive jobs
 // need. Every file is read and written through the platform. While it is open
@@ -19,7 +34,8 @@ namespace kov {
 // was.
 class ZipArchive {
 public:
-    explicit ZipArchive(Platform& platform);
+    // Extractions and rewrites leave reserve free on the drive.
+    explicit ZipArchive(Platform& platform, const SpaceReserve& reserve = {});
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
@@ -39,9 +55,13 @@ public:
     // The member's name as stored; empty for no member.
     std::string StoredName(int index);
     // Writes the member's content to the file at path, replacing a file of
-    // that name. A member that cannot be read whole (encrypted, damaged, disk
-    // full) leaves no file behind.
-    bool ExtractMember(int index, const std::string& path, int bufferSize);
+    // that name, and never more than its stated size. Refused before a byte
+    // is written when the member would eat into the drive's reserve (NoRoom)
+    // or inflates beyond any real POS file (a likely ZIP bomb); a member that
+    // cannot be read whole (encrypted, damaged, longer or shorter than it
+    // says) leaves no file behind. A disk that fills all the same raises
+    // FileError once the partial file is gone.
+    Extraction ExtractMember(int index, const std::string& path, int bufferSize);
     bool DeleteMember(int index);
     // Appends the file, deflated at level (-1: the default), as the member
     // named by its path without the drive (c:\PCITEMP\a.que -> PCITEMP/a.que),
@@ -69,6 +89,7 @@ private:
     std::string FreeMemberName(const std::string& name);
 
     Platform& platform_;
+    SpaceReserve reserve_;
     zip* archive_ = nullptr;
     // The names the open archive holds, as FindMember compares them, read
     // when the first member is added; and for each name added, the number

@@ -19,10 +19,12 @@ constexpr std::size_t kMemberBufferSize = 64 << 10;
 
 class FileSource {
 public:
-    FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath, std::string memberPath = {})
+    FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath, const SpaceReserve& reserve,
+               std::string memberPath = {})
         : platform_(platform),
           file_(std::move(file)),
           archivePath_(std::move(archivePath)),
+          reserve_(reserve),
           memberPath_(std::move(memberPath)) {
         zip_error_init(&error_);
     }
@@ -145,7 +147,7 @@ private:
     }
 
     zip_int64_t BeginWrite() {
-        update_ = std::make_unique<WorkCopy>(platform_, *file_);
+        update_ = std::make_unique<WorkCopy>(platform_, *file_, reserve_);
         if (!update_->IsOpen()) {
             update_.reset();
             return Fail(ZIP_ER_TMPOPEN);
@@ -193,6 +195,7 @@ private:
     Platform& platform_;
     std::unique_ptr<File> file_;
     std::string archivePath_;
+    SpaceReserve reserve_;
     std::string memberPath_;  // a member's file, opened while it is read
     bool reading_ = false;
     zip_error_t error_;
@@ -216,12 +219,12 @@ zip_source* Created(FileSource* source, zip_error* error) {
 }  // namespace
 
 zip_source* MakeZipFileSource(Platform& platform, std::unique_ptr<File> file, const std::string& archivePath,
-                              zip_error* error) {
-    return Created(new FileSource(platform, std::move(file), archivePath), error);
+                              const SpaceReserve& reserve, zip_error* error) {
+    return Created(new FileSource(platform, std::move(file), archivePath, reserve), error);
 }
 
 zip_source* MakeZipMemberSource(Platform& platform, const std::string& path, zip_error* error) {
-    return Created(new FileSource(platform, nullptr, "", path), error);
+    return Created(new FileSource(platform, nullptr, "", {}, path), error);
 }
 
 }  // namespace kov

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/SpaceReserve.h"
 
 struct zip_source;
 struct zip_error;
@@ -13,12 +14,13 @@ namespace kov {
 // A libzip source that reads an open platform file, so the archive layer
 // does all its file I/O through the platform. With an archive path it is
 // also writable: libzip's update goes to a work copy beside the archive
-// (a platform/WorkCopy), which is synced and put in the archive's place on
-// commit (ZIP_ER_CHANGED when another program changed the archive
+// (a platform/WorkCopy), begun only when the drive has room for it beyond
+// its reserve, which is synced and put in the archive's place on commit
+// (ZIP_ER_CHANGED when another program changed the archive
 // meanwhile, which is then left as it is); a rolled-back update deletes it.
 // Null on failure, with the reason in error.
 zip_source* MakeZipFileSource(Platform& platform, std::unique_ptr<File> file, const std::string& archivePath,
-                              zip_error* error);
+                              const SpaceReserve& reserve, zip_error* error);
 
 // A libzip source over the file at path, for a member an update adds: the
 // file is opened only while libzip reads it, so an update that adds

@@ -26,7 +26,7 @@ std::string ZipReader::Open(const std::string& path) {
     zip_error_t error;
     zip_error_init(&error);
     std::string reason;
-    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(opened.file), "", &error)) {
+    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(opened.file), "", {}, &error)) {
         archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!archive_) {
             zip_source_free(source);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -297,6 +298,19 @@ void PosixPlatform::SyncFolder(const std::string& path) {
     const UniqueFd folder = components ? walker_.OpenFolder(rootFd, *components, reach) : UniqueFd();
     if (!folder.IsOpen()) throw FileError(FileError::Cause::NotFound, path);
     if (::fsync(folder.Get()) != 0) throw FileErrorFromErrno(errno, path);
+}
+
+std::optional<DiskSpace> PosixPlatform::FreeSpace(const std::string& folderPath) {
+    int rootFd = -1;
+    const auto components = Components(folderPath, rootFd);
+    Reach reach = Reach::Missing;
+    const UniqueFd folder = components ? walker_.OpenFolder(rootFd, *components, reach) : UniqueFd();
+    struct statvfs fs {};
+    if (!folder.IsOpen() || ::fstatvfs(folder.Get(), &fs) != 0) return std::nullopt;
+    // What an ordinary user, the POS, may still write: root's own reserve
+    // is no room the POS has.
+    const auto blockSize = static_cast<std::int64_t>(fs.f_frsize);
+    return DiskSpace{static_cast<std::int64_t>(fs.f_bavail) * blockSize, static_cast<std::int64_t>(fs.f_blocks) * blockSize};
 }
 
 std::vector<DriveRoot> PosixPlatform::Drives() {

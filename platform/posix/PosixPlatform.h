@@ -40,6 +40,7 @@ public:
     IoStatus DeleteFile(const std::string& path) override;
     IoStatus Replace(File& workCopy, File& original) override;
     void SyncFolder(const std::string& path) override;
+    std::optional<DiskSpace> FreeSpace(const std::string& folderPath) override;
     std::vector<DriveRoot> Drives() override;
     LocalTime Now() override;
     void Sleep(int milliseconds) override;

@@ -336,6 +336,18 @@ IoStatus Win32Platform::Replace(File& workCopyFile, File& originalFile) {
 // new name is on the disk: there is nothing left to force.
 void Win32Platform::SyncFolder(const std::string&) {}
 
+std::optional<DiskSpace> Win32Platform::FreeSpace(const std::string& folderPath) {
+    const HeldPath at = Walk(folderPath);
+    if (at.reach != Reach::Reached) return std::nullopt;
+    FileIdentity folder;
+    if (!at.isRoot && (!IdentityAt(at.host, folder) || !IsRealFolder(folder))) return std::nullopt;
+    std::wstring host = at.host;
+    if (host.back() != L'\\') host += L'\\';
+    ULARGE_INTEGER available {}, total {};
+    if (!::GetDiskFreeSpaceExW(host.c_str(), &available, &total, nullptr)) return std::nullopt;
+    return DiskSpace{static_cast<std::int64_t>(available.QuadPart), static_cast<std::int64_t>(total.QuadPart)};
+}
+
 std::vector<DriveRoot> Win32Platform::Drives() {
     std::vector<DriveRoot> roots;
     if (!drives_.Drives().empty()) {

@@ -385,11 +385,10 @@ TEST_F(AutoRunTest, BadInputIsReportedAndNoArchiveIsDamaged) {
         "Processing Archive c:\\ddrive\\B0004.zip",
         "ERROR Processing Archive c:\\ddrive\\B0004.zip",
         "Processing Archive c:\\ddrive\\B0005.zip",
-        "ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que "
-        "in c:\\ddrive\\B0005.zip",
+        "ERROR Member Not Extracted, encrypted: order1.que in c:\\ddrive\\B0005.zip",
         "Processing Archive c:\\ddrive\\B0006.zip",
-        "ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que "
-        "in c:\\ddrive\\B0006.zip",
+        "ERROR Member Not Extracted, damaged: its content does not match its check sum: order1.que in "
+        "c:\\ddrive\\B0006.zip",
         "Processing File charge1.que",
         "Processing Archive c:\\ddrive\\B0007.zip",
         "Processing File charge1.que",

@@ -208,6 +208,10 @@ TEST_F(SettingsToolTest, ShowTellsWhatTheProgramRefuses) {
         {"a valid file", valid, "card field key 5: set\nlogon password 1: set\nlogon password 2: set\n"},
         {"a password that is not a hash", Replace(valid, "2=" + hash2, "2=Other2"), "logon password 2: invalid\n"},
         {"an invalid key", Replace(valid, "=34567", "=3456a"), "card field key 3: invalid\n"},
+        {"the default free space reserve", valid, "\nfree space reserve: 5% of the drive, at most 256 MiB\n"},
+        {"a free space reserve", valid + "[run]\nFreeSpaceReserve=512\n", "\nfree space reserve: 512 MiB\n"},
+        {"a free space reserve that is no number", valid + "[run]\nFreeSpaceReserve=lots\n",
+         "\nfree space reserve: lots (invalid)\n"},
     };
     if (!kov::HostHasDriveLetters()) {
         cases.push_back({"a mapped drive", valid, "\ndrive C: " + drive.Root() + "\ncard field key 1: set\n"});

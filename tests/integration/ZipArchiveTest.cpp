@@ -11,6 +11,7 @@
 #include "tests/support/SameBytes.h"
 #include "tests/support/TempDrive.h"
 #include "tests/support/ZipTool.h"
+#include "util/FileError.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ TEST_F(ZipArchiveTest, FindMemberMatchesWholeNamesIgnoringCaseInDirectoryOrder) 
 TEST_F(ZipArchiveTest, ReplacesAMemberWithADeflatedPcitempMemberOthersUnchanged) {
     zip.OpenArchive("c:\\B1.zip");
     ASSERT_TRUE(zip.IsArchiveOpen());
-    ASSERT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 65535));
-    EXPECT_TRUE(zip.ExtractMember(zip.FindMember("charge1.que"), "c:\\PCITEMP\\charge1.que", 7));
+    ASSERT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 65535).Done());
+    EXPECT_TRUE(zip.ExtractMember(zip.FindMember("charge1.que"), "c:\\PCITEMP\\charge1.que", 7).Done());
     EXPECT_TRUE(zip.CloseArchive());
     EXPECT_TRUE(kovtest::SameBytes(drive.Read("PCITEMP/order1.que"), kQueue));
     EXPECT_EQ(drive.Read("PCITEMP/charge1.que"), "C1");
@@ -166,19 +167,26 @@ TEST_F(ZipArchiveTest, AMemberThatFailsToExtractLeavesNoFile) {
     damaged[damaged.find(kQueue) + 100] = 'X';
     drive.Write("crc.zip", damaged);
 
-    for (const char* name : {"enc.zip", "crc.zip"}) {
+    const std::pair<const char*, const char*> archives[] = {
+        {"enc.zip", "encrypted"},
+        {"crc.zip", "damaged: its content does not match its check sum"},
+    };
+    for (const auto& [name, why] : archives) {
         zip.OpenArchive(std::string("c:\\") + name);
         ASSERT_TRUE(zip.IsArchiveOpen()) << name;
         const int index = zip.FindMember("order1.que");
         ASSERT_GE(index, 0) << name;
-        EXPECT_FALSE(zip.ExtractMember(index, "c:\\PCITEMP\\order1.que", 65535)) << name;
+        const kov::Extraction extraction = zip.ExtractMember(index, "c:\\PCITEMP\\order1.que", 65535);
+        EXPECT_EQ(extraction.ending, kov::Extraction::Ending::NotExtracted) << name;
+        EXPECT_EQ(extraction.why, why);
         zip.CloseArchive();
         EXPECT_TRUE(std::filesystem::is_empty(drive.Host("PCITEMP"))) << name;
     }
 
+    // A disk that fills is a file error, as in every other write.
     platform.FailWritesAfter("order1.que", 100);
     zip.OpenArchive("c:\\B1.zip");
-    EXPECT_FALSE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 64));
+    EXPECT_THROW(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 64), kov::FileError);
     zip.CloseArchive();
     EXPECT_TRUE(std::filesystem::is_empty(drive.Host("PCITEMP")));
 }
@@ -187,7 +195,7 @@ TEST_F(ZipArchiveTest, ExtractionLeavesAReadOnlyFileOfTheSameNameAlone) {
     drive.Write("PCITEMP/order1.que", "left over");
     drive.SetReadOnly("PCITEMP/order1.que", true);
     zip.OpenArchive("c:\\B1.zip");
-    EXPECT_FALSE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 65535));
+    EXPECT_EQ(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 65535).why, "not written: read-only");
     zip.CloseArchive();
     EXPECT_EQ(drive.Read("PCITEMP/order1.que"), "left over");
 }
@@ -197,7 +205,7 @@ TEST_F(ZipArchiveTest, Zip64AndStoredMembersAreReadAndTheArchiveRewrittenSoundly
     drive.Write("PCITEMP/order1.que", "protected");
     zip.OpenArchive("c:\\z64.zip");
     ASSERT_TRUE(zip.IsArchiveOpen());
-    EXPECT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 65535));
+    EXPECT_TRUE(zip.ExtractMember(zip.FindMember("order1.que"), "c:\\PCITEMP\\order1.que", 65535).Done());
     EXPECT_TRUE(kovtest::SameBytes(drive.Read("PCITEMP/order1.que"), kQueue));
     EXPECT_TRUE(zip.DeleteMember(zip.FindMember("order1.que")));
     EXPECT_TRUE(zip.AddFileAsMember("c:\\PCITEMP\\order1.que", -1));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     void FailReadsOf(std::string pathSuffix) { failReadSuffix_ = std::move(pathSuffix); }
     void FailSyncsOf(std::string pathSuffix) { failSyncSuffix_ = std::move(pathSuffix); }
     void FailReplaces() { failReplace_ = true; }
+    // Every folder is on a file system with this much room, as on a nearly
+    // full disk that a test cannot make.
+    void SetFreeSpace(kov::DiskSpace space) { freeSpace_ = space; }
     // Enumerations in this folder (c:\locked) find nothing, as in a folder
     // the user may not read.
     void MakeUnreadable(std::string folder) { unreadableFolder_ = std::move(folder); }
@@ -83,6 +87,9 @@ public:
     }
     kov::IoStatus Replace(kov::File& workCopy, kov::File& original) override;
     void SyncFolder(const std::string& path) override;
+    std::optional<kov::DiskSpace> FreeSpace(const std::string& folderPath) override {
+        return freeSpace_ ? freeSpace_ : Target().FreeSpace(folderPath);
+    }
     std::vector<kov::DriveRoot> Drives() override { return overrideDrives_ ? drives_ : Target().Drives(); }
     kov::LocalTime Now() override { return fixedClock_ ? now_ : Target().Now(); }
     void Sleep(int milliseconds) override { sleeps_.push_back(milliseconds); }
@@ -103,6 +110,7 @@ private:
     std::string failReadSuffix_;
     std::string failSyncSuffix_;
     bool failReplace_ = false;
+    std::optional<kov::DiskSpace> freeSpace_;
     std::string unreadableFolder_;
     std::string failOpenSuffix_;
     int opensLeft_ = 0;

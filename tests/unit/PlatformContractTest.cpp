@@ -74,6 +74,18 @@ TEST(PlatformContract, OpenReadRefusesFoldersAndMissingFiles) {
     EXPECT_EQ(drive.Platform().CreateWrite("c:\\missing\\new.que").file, nullptr);
 }
 
+TEST(PlatformContract, FreeSpaceIsThatOfTheFileSystemAFolderIsOn) {
+    TempDrive drive;
+    drive.MakeFolder("folder");
+    const auto root = drive.Platform().FreeSpace("c:\\");
+    const auto folder = drive.Platform().FreeSpace("c:\\folder");
+    ASSERT_TRUE(root && folder);
+    EXPECT_GT(root->total, 0);
+    EXPECT_LE(root->available, root->total);
+    EXPECT_EQ(folder->total, root->total);
+    EXPECT_FALSE(drive.Platform().FreeSpace("c:\\nothing"));
+}
+
 TEST(PlatformContract, CreateWriteTruncatesAndAppendWritesAtTheEnd) {
     TempDrive drive;
     drive.Write("f.txt", "old content");
@@ -209,6 +221,7 @@ TEST(PlatformContract, NothingOnTheDriveIsReachedThroughALink) {
     EXPECT_FALSE(platform.CreateFolder("c:\\folder\\sub"));
     EXPECT_FALSE(platform.DeleteFile("c:\\folder\\f.que").ok());
     EXPECT_FALSE(platform.RemoveFolder("c:\\folder"));
+    EXPECT_FALSE(platform.FreeSpace("c:\\folder"));
     EXPECT_TRUE(platform.Find("c:\\folder\\*.*").empty());
     const auto root = platform.Find("c:\\*.*");
     EXPECT_TRUE(Lists(root, "folder", true));

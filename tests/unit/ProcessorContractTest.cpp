@@ -130,6 +130,9 @@ TEST(ProcessorContract, AFileThatCannotBeProcessedIsLeftWhole) {
              m.drive.SetReadOnly(m.WorkCopy(p), true);
          },
          false, "read-only"},
+        {"no room beyond the drive's reserve", Outcome::CannotCopy,
+         [](Machine& m, const Processor&) { m.platform.SetFreeSpace({1 << 20, 1 << 30}); }, true,
+         "not enough free space (needs 1 MB, 1 MB free, 52 MB kept in reserve)"},
         {"read-only", Outcome::Throws, [](Machine& m, const Processor& p) { m.drive.SetReadOnly(p.relative, true); }},
         {"disk full half way", Outcome::Throws,
          [](Machine& m, const Processor& p) { m.platform.FailWritesAfter(m.WorkCopyName(p), p.halfWay); },

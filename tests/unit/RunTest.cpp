@@ -232,7 +232,7 @@ const RunCase kRunCases[] = {
      }, nullptr,
      [](kov::Run& run) { return run.Jobs({kov::ProcessDDriveJob}); },
      ExitStatus::SomethingLeftUndone, 1, 0, 1, 0, false,
-     {"ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que in "
+     {"ERROR Member Not Extracted, damaged: its content does not match its check sum: order1.que in "
       "c:\\ddrive\\B0001.zip",
       "DDrive Processing Complete Archives: 1 Files 0 "},
      ""},
@@ -243,20 +243,20 @@ const RunCase kRunCases[] = {
      }, nullptr,
      [](kov::Run& run) { return run.Jobs({kov::ProcessDDriveJob}); },
      ExitStatus::SomethingLeftUndone, 1, 0, 1, 0, false,
-     {"ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que in "
+     {"ERROR Member Not Extracted, encrypted: order1.que in "
       "c:\\ddrive\\B0001.zip",
       "DDrive Processing Complete Archives: 1 Files 0 "},
      ""},
     {"AMemberLargerThanTheFreeSpaceIsAnError",
      [](kovtest::TempDrive& drive, [[maybe_unused]] kovtest::FaultyPlatform& platform) {
          WriteArchiveWithOneMember(drive, Member::Whole);
-         platform.FailWritesAfter("PCITEMP\\order1.que", 100);
+         platform.SetFreeSpace({1000, 1 << 20});
          return true;
      }, nullptr,
      [](kov::Run& run) { return run.Jobs({kov::ProcessDDriveJob}); },
      ExitStatus::SomethingLeftUndone, 1, 0, 1, 0, false,
-     {"ERROR Member Not Extracted, not readable whole (encrypted, damaged, or no space to write it): order1.que in "
-      "c:\\ddrive\\B0001.zip",
+     {"ERROR Member Left for the Next Run, not enough free space (needs 1 MB, 0 MB free, 1 MB kept in reserve): "
+      "order1.que in c:\\ddrive\\B0001.zip",
       "DDrive Processing Complete Archives: 1 Files 0 "},
      ""},
 };

@@ -48,6 +48,10 @@ TEST(Settings, RefusesBadFilesNamingWhereButNeverTheValue) {
         {Replace(valid, "2=23456", "2=234567"), "[CardFieldKeys] entry 2"},
         {Replace(valid, "2=$argon2id$", "2=plain$"), "[LogonPasswords] entry 2"},
         {valid + "garbage\n", "line 12"},
+        {valid + "[run]\nFreeSpaceReserve=1234a\n", "[run] entry FreeSpaceReserve"},
+        {valid + "[run]\nFreeSpaceReserve=-5\n", "[run] entry FreeSpaceReserve"},
+        {valid + "[run]\nFreeSpaceReserve=\n", "[run] entry FreeSpaceReserve"},
+        {valid + "[run]\nFreeSpaceReserve=1048577\n", "[run] entry FreeSpaceReserve"},
     };
     if (!kov::HostHasDriveLetters()) {
         cases.push_back({Replace(valid, "C=" + drive.Root(), "D=" + drive.Root()), "[drives] entry C"});
@@ -65,6 +69,30 @@ TEST(Settings, RefusesBadFilesNamingWhereButNeverTheValue) {
             EXPECT_EQ(message.find("1234a"), std::string::npos) << message;
             EXPECT_EQ(message.find("plain$"), std::string::npos) << message;
         }
+    }
+}
+
+// The room every run leaves free on the drive: 5% of it, at most 256 MiB,
+// unless the settings name an amount.
+TEST(Settings, TheFreeSpaceReserveIsFivePercentAtMost256MiBOrWhatTheSettingsSay) {
+    kovtest::TempDrive drive;
+    constexpr std::int64_t kMiB = 1 << 20;
+    const kov::DiskSpace small{0, 1000 * kMiB};
+    const kov::DiskSpace large{0, 100000 * kMiB};
+    const struct {
+        std::string run;
+        std::int64_t onSmall, onLarge;
+    } cases[] = {
+        {"", 50 * kMiB, 256 * kMiB},
+        {"[run]\nFreeSpaceReserve=0\n", 0, 0},
+        {"[run]\nFreeSpaceReserve=1024\n", 1024 * kMiB, 1024 * kMiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        kov::WritePrivateFile(drive.Host("settings.ini"), ValidText(drive.Root()) + c.run);
+        const kov::SpaceReserve reserve = kov::LoadSettings(drive.Host("settings.ini")).freeSpaceReserve;
+        EXPECT_EQ(reserve.Of(small), c.onSmall);
+        EXPECT_EQ(reserve.Of(large), c.onLarge);
     }
 }
 
