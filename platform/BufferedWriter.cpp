@@ -36,7 +36,7 @@ void BufferedWriter::WriteThrough(const char* data, std::size_t size) {
 
 void BufferedWriter::WriteLine(std::string_view line) {
     Write(line.data(), line.size());
-    Write("\r\n", 2);
+    EndLine();
 }
 
 void BufferedWriter::Seek(std::int64_t offset) {

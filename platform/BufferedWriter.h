@@ -28,6 +28,8 @@ public:
         WriteThrough(data, size);
     }
     void WriteLine(std::string_view line);
+    // Ends a text line: CR LF.
+    void EndLine() { Write("\r\n", 2); }
     // Writes what is buffered, then goes on writing at offset.
     void Seek(std::int64_t offset);
     // Writes what is buffered, forces it onto the disk and closes the file.
