@@ -279,7 +279,7 @@ TEST_F(RunTest, TheProgressHearsOfTheStartAndTheEndAroundThePause) {
 TEST_F(RunTest, ADryRunCountsAsTheRealOneAndLeavesTheDriveAsItWas) {
     drive.Write("bdrive/~QU00000009.QUE", "an earlier run's work copy");
     drive.Write("PCITEMP/order1.que", "an earlier run's member");
-    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog);
+    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog, drive.Settings().stateFolder);
     kov::ActivityLog dryLog(dryRun);
     kov::JobContext dryContext{dryRun, dryLog, keys, counters, context.reportFileError};
 
