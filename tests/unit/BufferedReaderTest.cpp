@@ -151,8 +151,9 @@ TEST(BufferedWriter, EndsEveryLineWithCrLf) {
     kovtest::TempDrive drive;
     auto file = drive.Platform().CreateWrite("c:\\w.txt").file;
     kov::BufferedWriter writer(*file, 4);
-    writer.WriteLine("first");
-    writer.WriteLine("");
+    writer.Write("first", 5);
+    writer.EndLine();
+    writer.EndLine();
     writer.Write("raw", 3);
     writer.Finish();
     EXPECT_EQ(drive.Read("w.txt"), "first\r\n\r\nraw");
