@@ -67,7 +67,8 @@ kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Sett
     // A dry run is the automatic run on a platform that writes nothing on
     // the drive, so it cannot drift from what a real run does.
     std::optional<kov::DryRunPlatform> dryRun;
-    if (m_cmdInfo.IsDryRun()) dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog);
+    if (m_cmdInfo.IsDryRun())
+        dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog, settings.stateFolder);
     kov::Platform& platform = dryRun ? *dryRun : hostPlatform;
     if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return Scan(platform, m_cmdInfo);
     if (m_cmdInfo.IsGUI() && !m_cmdInfo.IsAutoRun() && !ui::CurrentRenderer().CanShowWindows()) {

@@ -34,11 +34,6 @@ void BufferedWriter::WriteThrough(const char* data, std::size_t size) {
     }
 }
 
-void BufferedWriter::WriteLine(std::string_view line) {
-    Write(line.data(), line.size());
-    Write("\r\n", 2);
-}
-
 void BufferedWriter::Seek(std::int64_t offset) {
     Flush();
     file_.Seek(offset);

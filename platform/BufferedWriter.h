@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string_view>
 
 #include "platform/File.h"
 #include "util/IoBuffer.h"
@@ -27,7 +26,8 @@ public:
         }
         WriteThrough(data, size);
     }
-    void WriteLine(std::string_view line);
+    // Ends a text line: CR LF.
+    void EndLine() { Write("\r\n", 2); }
     // Writes what is buffered, then goes on writing at offset.
     void Seek(std::int64_t offset);
     // Writes what is buffered, forces it onto the disk and closes the file.

@@ -1,8 +1,8 @@
 #include "platform/DryRunPlatform.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "platform/KeptFiles.h"
 #include "util/FileError.h"
 #include "util/NameCompare.h"
 #include "util/Wildcard.h"
@@ -10,39 +10,35 @@
 namespace kov {
 namespace {
 
-// A file of the in-memory scratch folder; what is written reaches the
-// folder when the file is closed.
-class MemoryFile : public File {
+// A file of the scratch folder as one open of it sees it: a position of its
+// own in the content the folder holds, which other opens may share.
+class ScratchFile : public File {
 public:
-    MemoryFile(std::string path, std::string content, std::string* target)
-        : path_(std::move(path)), content_(std::move(content)), target_(target) {}
-    ~MemoryFile() override { Close(); }
+    ScratchFile(std::string path, std::shared_ptr<File> content)
+        : path_(std::move(path)), content_(std::move(content)) {}
 
     std::size_t Read(void* buffer, std::size_t size) override {
-        const std::size_t take = std::min(size, content_.size() - std::min(position_, content_.size()));
-        std::memcpy(buffer, content_.data() + position_, take);
-        position_ += take;
-        return take;
+        content_->Seek(position_);
+        const std::size_t got = content_->Read(buffer, size);
+        position_ += static_cast<std::int64_t>(got);
+        return got;
     }
     void Write(const void* data, std::size_t size) override {
-        if (content_.size() < position_ + size) content_.resize(position_ + size);
-        std::memcpy(content_.data() + position_, data, size);
-        position_ += size;
+        content_->Seek(position_);
+        content_->Write(data, size);
+        position_ += static_cast<std::int64_t>(size);
     }
-    void Seek(std::int64_t offset) override { position_ = static_cast<std::size_t>(offset); }
-    std::int64_t Size() override { return static_cast<std::int64_t>(content_.size()); }
+    void Seek(std::int64_t offset) override { position_ = offset; }
+    std::int64_t Size() override { return content_->Size(); }
+    // The content lives only as long as the run.
     void Sync() override {}
-    void Close() override {
-        if (target_) *target_ = content_;
-        target_ = nullptr;
-    }
+    void Close() override {}
     const std::string& Path() const override { return path_; }
 
 private:
     std::string path_;
-    std::string content_;
-    std::size_t position_ = 0;
-    std::string* target_;  // null for a file opened for reading
+    std::shared_ptr<File> content_;
+    std::int64_t position_ = 0;
 };
 
 // A file written nowhere: it counts the bytes a real run would write.
@@ -91,8 +87,12 @@ private:
 
 }  // namespace
 
-DryRunPlatform::DryRunPlatform(Platform& target, std::string scratchFolder, std::string logPath)
-    : PlatformWrapper(target), scratchFolder_(std::move(scratchFolder)), logPath_(std::move(logPath)) {
+DryRunPlatform::DryRunPlatform(Platform& target, std::string scratchFolder, std::string logPath,
+                               std::string stateFolder)
+    : PlatformWrapper(target),
+      scratchFolder_(std::move(scratchFolder)),
+      logPath_(std::move(logPath)),
+      stateFolder_(std::move(stateFolder)) {
     const auto status = target.Status(scratchFolder_);
     scratchExists_ = status && status->isFolder;
 }
@@ -110,17 +110,19 @@ Opened DryRunPlatform::OpenRead(const std::string& path) {
     if (name.empty()) return Target().OpenRead(path);
     const auto found = scratch_.find(name);
     if (found == scratch_.end()) return {nullptr, IoStatus::Code::Missing};
-    return {std::make_unique<MemoryFile>(path, found->second.second, nullptr), {}};
+    return {std::make_unique<ScratchFile>(path, found->second.second), {}};
 }
 
 Opened DryRunPlatform::CreateWrite(const std::string& path) {
     const std::string name = ScratchName(path);
     if (name.empty()) return {std::make_unique<SinkFile>(path, bytesNotWritten), {}};
     if (!scratchExists_) return {nullptr, IoStatus::Code::Missing};
+    Opened content = CreateUnnamedStateFile(stateFolder_, path);
+    if (!content.file) return content;
     auto& entry = scratch_[name];
     entry.first = path.substr(scratchFolder_.size() + 1);
-    entry.second.clear();
-    return {std::make_unique<MemoryFile>(path, "", &entry.second), {}};
+    entry.second = std::move(content.file);
+    return {std::make_unique<ScratchFile>(path, entry.second), {}};
 }
 
 Opened DryRunPlatform::OpenAppend(const std::string& path) {

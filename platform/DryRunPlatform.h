@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/PlatformWrapper.h"
@@ -8,14 +9,16 @@
 namespace kov {
 
 // A platform for a run that must change nothing on the drive: everything is
-// read from the real drive, nothing is written there. The scratch folder
-// lives in memory, so members are unpacked, protected and read back as in a
-// real run; every other file written (a work copy, an archive's update)
+// read from the real drive, nothing is written there. The scratch folder's
+// files are unnamed files in the state folder, gone when the run ends, so
+// members of any size are unpacked, protected and read back as in a real
+// run; every other file written (a work copy, an archive's update)
 // goes to a sink that only counts; a replace or delete changes nothing; the
 // activity log's entries go to standard output instead.
 class DryRunPlatform : public PlatformWrapper {
 public:
-    DryRunPlatform(Platform& target, std::string scratchFolder, std::string logPath);
+    // stateFolder: the host folder that holds the scratch folder's files.
+    DryRunPlatform(Platform& target, std::string scratchFolder, std::string logPath, std::string stateFolder);
 
     Opened OpenRead(const std::string& path) override;
     Opened CreateWrite(const std::string& path) override;
@@ -42,9 +45,11 @@ private:
 
     const std::string scratchFolder_;
     const std::string logPath_;
+    const std::string stateFolder_;
     bool scratchExists_ = false;
-    // The scratch folder's files by folded name: the name as written and the content.
-    std::map<std::string, std::pair<std::string, std::string>> scratch_;
+    // The scratch folder's files by folded name: the name as written and the
+    // file that holds the content, shared with the files open on it.
+    std::map<std::string, std::pair<std::string, std::shared_ptr<File>>> scratch_;
 };
 
 }  // namespace kov

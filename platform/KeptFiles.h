@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/IoStatus.h"
+
 namespace kov {
 
 // Files the program keeps for itself on the host, outside the drive map, in
@@ -30,6 +32,14 @@ std::string KeptFolderProblem(const std::string& hostFolder, KeptFolder kind);
 // Throws std::runtime_error saying what failed.
 void ReplaceKeptFile(const std::string& hostFolder, KeptFolder kind, const std::string& name,
                      const std::string& content);
+
+// A new file with no name in the state folder, made there when missing:
+// only the running user may read or write it, nobody can open it by a name,
+// and it is gone when it is closed or the program ends, however it ends.
+// Room on the disk for what memory should not hold. path is the name it
+// stands for in error messages. No file, and why, when the folder is not
+// private (as KeptFolderProblem says) or the file cannot be made.
+Opened CreateUnnamedStateFile(const std::string& hostFolder, const std::string& path);
 
 // What the file name holds in the folder; empty when there is no such file
 // or it cannot be read. Neither the folder nor the file is reached through a

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/posix/FdTransfer.h"
+#include "platform/posix/PosixFile.h"
 #include "platform/posix/UniqueFd.h"
 
 namespace kov {
@@ -64,6 +65,33 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The state folder is made when missing; the other must be there.
+UniqueFd OpenOrMakeKeptFolder(const std::string& hostFolder, KeptFolder kind) {
+    if (!Exists(hostFolder)) {
+        if (kind != KeptFolder::State) throw std::runtime_error(MissingFolderProblem(hostFolder, kind));
+        if (::mkdir(hostFolder.c_str(), 0700) != 0 && errno != EEXIST)
+            throw std::runtime_error("cannot make the state folder " + hostFolder + ": " + std::strerror(errno));
+    }
+    std::string problem;
+    UniqueFd folder = OpenKeptFolder(hostFolder, kind, problem);
+    if (!folder.IsOpen()) throw std::runtime_error(problem);
+    return folder;
+}
+
+// Where the system has no unnamed files: a file of a fresh name, made
+// exclusively and unlinked at once. Nobody else may write the folder, so
+// nobody can take or swap the name meanwhile.
+UniqueFd CreateAndUnlink(int folder) {
+    static unsigned serial = 0;
+    for (;;) {
+        const std::string name = "unnamed." + std::to_string(::getpid()) + "." + std::to_string(++serial);
+        UniqueFd file(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.IsOpen() && errno == EEXIST) continue;
+        if (file.IsOpen() && ::unlinkat(folder, name.c_str(), 0) != 0) return UniqueFd();
+        return file;
+    }
+}
+
 }  // namespace
 
 std::string KeptFolderProblem(const std::string& hostFolder, KeptFolder kind) {
@@ -77,15 +105,7 @@ std::string KeptFolderProblem(const std::string& hostFolder, KeptFolder kind) {
 // node_exporter skips it; one left by a run that crashed is replaced.
 void ReplaceKeptFile(const std::string& hostFolder, KeptFolder kind, const std::string& name,
                      const std::string& content) {
-    if (!Exists(hostFolder)) {
-        if (kind != KeptFolder::State) throw std::runtime_error(MissingFolderProblem(hostFolder, kind));
-        if (::mkdir(hostFolder.c_str(), 0700) != 0 && errno != EEXIST)
-            throw std::runtime_error("cannot make the state folder " + hostFolder + ": " + std::strerror(errno));
-    }
-    std::string problem;
-    const UniqueFd folder = OpenKeptFolder(hostFolder, kind, problem);
-    if (!folder.IsOpen()) throw std::runtime_error(problem);
-
+    const UniqueFd folder = OpenOrMakeKeptFolder(hostFolder, kind);
     const mode_t mode = kind == KeptFolder::State ? 0600 : 0644;
     const std::string temporary = name + "." + std::to_string(::getpid());
     const std::string path = hostFolder + "/" + name;
@@ -106,6 +126,20 @@ void ReplaceKeptFile(const std::string& hostFolder, KeptFolder kind, const std::
     }
     // The new name survives a power cut only once the folder is synced.
     if (::fsync(folder.Get()) != 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+}
+
+Opened CreateUnnamedStateFile(const std::string& hostFolder, const std::string& path) {
+    try {
+        const UniqueFd folder = OpenOrMakeKeptFolder(hostFolder, KeptFolder::State);
+        UniqueFd file(::openat(folder.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+        if (!file.IsOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) file = CreateAndUnlink(folder.Get());
+        if (!file.IsOpen())
+            return {nullptr, {IoStatus::Code::Other, "cannot make a file in the state folder " + hostFolder + ": " +
+                                                         std::strerror(errno)}};
+        return {std::make_unique<PosixFile>(std::move(file), path, Location{}, false), {}};
+    } catch (const std::runtime_error& error) {
+        return {nullptr, {IoStatus::Code::Other, error.what()}};
+    }
 }
 
 std::string ReadKeptFile(const std::string& hostFolder, const std::string& name) {

@@ -7,6 +7,7 @@
 #include "platform/win32/MoveOverTarget.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/UniqueHandle.h"
+#include "platform/win32/Win32File.h"
 #include "platform/win32/Utf16.h"
 #include "platform/win32/WindowsApi.h"
 
@@ -58,6 +59,17 @@ std::string ExistingFolderProblem(const std::string& folder, KeptFolder kind) {
     return "";
 }
 
+// The state folder is made, private, when missing; the other must be there.
+// Throws std::runtime_error with the folder's problem.
+void MakeOrCheckKeptFolder(const std::string& hostFolder, KeptFolder kind) {
+    if (kind == KeptFolder::State && AttributesOf(hostFolder) == INVALID_FILE_ATTRIBUTES &&
+        !::CreateDirectoryW(Utf16(hostFolder).c_str(), PrivateSecurity()) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        throw std::runtime_error("cannot make the state folder " + hostFolder + ": " +
+                                 SystemMessage(::GetLastError()));
+    if (const std::string problem = KeptFolderProblem(hostFolder, kind); !problem.empty())
+        throw std::runtime_error(problem);
+}
+
 }  // namespace
 
 std::string KeptFolderProblem(const std::string& hostFolder, KeptFolder kind) {
@@ -74,12 +86,7 @@ std::string KeptFolderProblem(const std::string& hostFolder, KeptFolder kind) {
 // exporter skips it; one left by a run that crashed is replaced.
 void ReplaceKeptFile(const std::string& hostFolder, KeptFolder kind, const std::string& name,
                      const std::string& content) {
-    if (kind == KeptFolder::State && AttributesOf(hostFolder) == INVALID_FILE_ATTRIBUTES &&
-        !::CreateDirectoryW(Utf16(hostFolder).c_str(), PrivateSecurity()) && ::GetLastError() != ERROR_ALREADY_EXISTS)
-        throw std::runtime_error("cannot make the state folder " + hostFolder + ": " +
-                                 SystemMessage(::GetLastError()));
-    if (const std::string problem = KeptFolderProblem(hostFolder, kind); !problem.empty())
-        throw std::runtime_error(problem);
+    MakeOrCheckKeptFolder(hostFolder, kind);
 
     const std::string path = hostFolder + "\\" + name;
     const std::wstring temporary = Utf16(path + "." + std::to_string(::GetCurrentProcessId()));
@@ -95,6 +102,32 @@ void ReplaceKeptFile(const std::string& hostFolder, KeptFolder kind, const std::
     if (!file.IsOpen()) throw std::runtime_error("cannot write " + path + ": " + SystemMessage(::GetLastError()));
     if (const DWORD err = WriteAndMoveOverTarget(std::move(file), temporary, path, content); err != ERROR_SUCCESS)
         throw std::runtime_error("cannot write " + path + ": " + SystemMessage(err));
+}
+
+// The file has a name while it is open, but no other program may open it
+// (share mode 0), and the system deletes it when its handle closes, which
+// the end of the process does too.
+Opened CreateUnnamedStateFile(const std::string& hostFolder, const std::string& path) {
+    try {
+        MakeOrCheckKeptFolder(hostFolder, KeptFolder::State);
+    } catch (const std::runtime_error& error) {
+        return {nullptr, {IoStatus::Code::Other, error.what()}};
+    }
+    static unsigned serial = 0;
+    for (;;) {
+        const std::wstring host = Utf16(hostFolder + "\\unnamed." + std::to_string(::GetCurrentProcessId()) + "." +
+                                        std::to_string(++serial));
+        UniqueHandle file(::CreateFileW(host.c_str(), GENERIC_READ | GENERIC_WRITE, 0, PrivateSecurity(), CREATE_NEW,
+                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE |
+                                            FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr));
+        if (file.IsOpen()) return {std::make_unique<Win32File>(std::move(file), path, host, false), {}};
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_FILE_EXISTS)
+            return {nullptr,
+                    {IoStatus::Code::Other, "cannot make a file in the state folder " + hostFolder + ": " +
+                                                SystemMessage(err)}};
+    }
 }
 
 std::string ReadKeptFile(const std::string& hostFolder, const std::string& name) {

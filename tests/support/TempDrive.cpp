@@ -62,7 +62,13 @@ kov::Settings TestSettings(const std::string& driveCFolder) {
 TempDrive::TempDrive() : TempDrive(MakeTempFolder(), true) {}
 
 TempDrive::TempDrive(std::string root, bool ownsRoot)
-    : root_(std::move(root)), ownsRoot_(ownsRoot), settings_(TestSettings(root_)), platform_(DriveC(root_)) {
+    : root_(std::move(root)),
+      ownsRoot_(ownsRoot),
+      stateParent_(MakeTempFolder()),
+      settings_(TestSettings(root_)),
+      platform_(DriveC(root_)) {
+    // The program makes its state folder, private, on first use.
+    settings_.stateFolder = stateParent_ + "/state";
     if (!ownsRoot_) RemovePosFolders();
 }
 
@@ -78,6 +84,7 @@ void TempDrive::RemovePosFolders() const {
 TempDrive::~TempDrive() {
     if (ownsRoot_) RemoveTree(root_);
     else RemovePosFolders();
+    RemoveTree(stateParent_);
 }
 
 void TempDrive::MakeFolder(const std::string& relative) const { fs::create_directories(Host(relative)); }

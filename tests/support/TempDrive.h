@@ -56,6 +56,8 @@ private:
 
     std::string root_;
     bool ownsRoot_;
+    // Holds the state folder of the settings, beside the drive.
+    std::string stateParent_;
     kov::Settings settings_;
     HostPlatform platform_;
 };

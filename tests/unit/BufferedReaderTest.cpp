@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/BufferedReader.h"
 #include "platform/BufferedWriter.h"
 #include "tests/support/SameBytes.h"
@@ -14,7 +16,10 @@ std::vector<std::string> LinesOf(const std::string& content, std::size_t bufferS
     kov::BufferedReader reader(*file, bufferSize);
     std::vector<std::string> lines;
     std::string line;
-    while (reader.ReadLine(line)) lines.push_back(line);
+    for (kov::LinePiece piece; reader.ReadLinePiece(piece);) {
+        line += piece.text;
+        if (piece.last) lines.push_back(std::exchange(line, {}));
+    }
     return lines;
 }
 
@@ -53,9 +58,9 @@ TEST(BufferedReader, ReadsWholeRecordsInOrderAfterALine) {
     drive.Write("r.bin", bytes);
     auto file = drive.Platform().OpenRead("c:\\r.bin").file;
     kov::BufferedReader reader(*file, 7);
-    std::string line;
-    ASSERT_TRUE(reader.ReadLine(line));
-    EXPECT_EQ(line, "head");
+    kov::LinePiece line;
+    ASSERT_TRUE(reader.ReadLinePiece(line));
+    EXPECT_EQ(line.text, "head");
     std::string records;
     char record[128];
     for (std::size_t got; (got = reader.Read(record, sizeof record)) > 0;) records.append(record, got);
@@ -79,6 +84,55 @@ TEST(BufferedReader, KeepsLinesWholeWhereverTheBufferEnds) {
     }
 }
 
+// A line longer than the buffer comes in pieces, the first as long as the
+// buffer (but for a CR that may belong to the line end), each where it lies
+// in the file; read again from its first piece's offset, a line is the same.
+TEST(BufferedReader, GivesALongLineInPiecesFromWhereItLies) {
+    constexpr std::size_t kBuffer = 16;
+    struct Case {
+        std::string line;
+        std::string end;
+        std::size_t firstPiece;
+    };
+    const std::string sixteen = "0123456789abcdef";
+    const std::vector<Case> cases = {
+        {sixteen.substr(0, 15), "\r\n", 15},
+        {sixteen, "\r\n", 16},
+        {sixteen + "g", "\n", 16},
+        {sixteen + sixteen + sixteen + "tail", "\r\n", 16},
+        {sixteen.substr(0, 15) + "\r" + sixteen, "\r\n", 15},
+        {sixteen + "x\x1A", "", 16},
+        {"", "\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string before = "before\r\n";
+        const std::string content = before + c.line + c.end + "after\r\n";
+        kovtest::TempDrive drive;
+        drive.Write("t.txt", content);
+        auto file = drive.Platform().OpenRead("c:\\t.txt").file;
+        kov::BufferedReader reader(*file, kBuffer);
+        kov::LinePiece piece;
+        ASSERT_TRUE(reader.ReadLinePiece(piece));
+        ASSERT_TRUE(reader.ReadLinePiece(piece));
+        ASSERT_TRUE(piece.first);
+        EXPECT_EQ(piece.text.size(), c.firstPiece);
+        const std::int64_t lineStart = piece.offset;
+        EXPECT_EQ(lineStart, static_cast<std::int64_t>(before.size()));
+        for (int pass = 0; pass < 2; ++pass) {
+            std::string line;
+            for (bool more = true; more; more = !piece.last && reader.ReadLinePiece(piece)) {
+                EXPECT_EQ(content.substr(static_cast<std::size_t>(piece.offset), piece.text.size()), piece.text);
+                line += piece.text;
+            }
+            const std::string expected = c.line.substr(0, c.line.find('\x1A'));
+            EXPECT_EQ(line, expected);
+            reader.Seek(lineStart);
+            ASSERT_TRUE(reader.ReadLinePiece(piece));
+        }
+    }
+}
+
 TEST(BufferedWriter, WritesPiecesOfEverySizeInOrder) {
     kovtest::TempDrive drive;
     auto file = drive.Platform().CreateWrite("c:\\w.bin").file;
@@ -97,8 +151,9 @@ TEST(BufferedWriter, EndsEveryLineWithCrLf) {
     kovtest::TempDrive drive;
     auto file = drive.Platform().CreateWrite("c:\\w.txt").file;
     kov::BufferedWriter writer(*file, 4);
-    writer.WriteLine("first");
-    writer.WriteLine("");
+    writer.Write("first", 5);
+    writer.EndLine();
+    writer.EndLine();
     writer.Write("raw", 3);
     writer.Finish();
     EXPECT_EQ(drive.Read("w.txt"), "first\r\n\r\nraw");

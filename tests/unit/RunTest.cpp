@@ -7,6 +7,7 @@
 #include "jobs/PlainFolderJobs.h"
 #include "platform/DryRunPlatform.h"
 #include "run/Run.h"
+#include "tests/support/AllocationPeak.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/Links.h"
 #include "tests/support/QueueRecords.h"
@@ -46,20 +47,21 @@ std::uint32_t Crc32(const std::string& data) {
 // What is wrong with an archive's one stored queue member.
 enum class Member { Whole, BadCrc, Encrypted };
 
-// A B archive with one stored queue member, whole, with a CRC (0) that does
-// not match its data, or marked encrypted in its headers. Written byte by
+// A B archive with one stored queue member (the two clear card records
+// unless given), whole, with a CRC (0) that does not match its data, or
+// marked encrypted in its headers. Written byte by
 // byte: Python's zipfile, the test suite's archive maker, cannot be started
 // under Wine.
-void WriteArchiveWithOneMember(const kovtest::TempDrive& drive, Member how) {
+void WriteArchiveWithOneMember(const kovtest::TempDrive& drive, Member how, const std::string& member = kClearQueue) {
     const std::string name = "order1.que";
-    const auto size = static_cast<std::uint32_t>(kClearQueue.size());
+    const auto size = static_cast<std::uint32_t>(member.size());
     const auto header = [&](std::uint32_t signature, bool central) {
         std::string h;
         PutLe(h, signature, 4);
         if (central) PutLe(h, 20, 2);  // made by
         const std::uint32_t flags = how == Member::Encrypted ? 1u : 0u;
         for (const std::uint32_t field : {20u, flags, 0u, 0u, 0x21u}) PutLe(h, field, 2);  // version .. date
-        PutLe(h, how == Member::BadCrc ? 0 : Crc32(kClearQueue), 4);
+        PutLe(h, how == Member::BadCrc ? 0 : Crc32(member), 4);
         PutLe(h, size, 4);
         PutLe(h, size, 4);
         PutLe(h, static_cast<std::uint32_t>(name.size()), 2);
@@ -71,7 +73,7 @@ void WriteArchiveWithOneMember(const kovtest::TempDrive& drive, Member how) {
         }
         return h + name;
     };
-    std::string zip = header(0x04034b50, false) + kClearQueue;
+    std::string zip = header(0x04034b50, false) + member;
     const auto directoryAt = static_cast<std::uint32_t>(zip.size());
     const std::string directory = header(0x02014b50, true);
     zip += directory;
@@ -317,7 +319,7 @@ TEST_F(RunTest, TheProgressHearsOfTheStartAndTheEndAroundThePause) {
 TEST_F(RunTest, ADryRunCountsAsTheRealOneAndLeavesTheDriveAsItWas) {
     drive.Write("bdrive/~QU00000009.QUE", "an earlier run's work copy");
     drive.Write("PCITEMP/order1.que", "an earlier run's member");
-    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog);
+    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog, drive.Settings().stateFolder);
     kov::ActivityLog dryLog(dryRun);
     kov::JobContext dryContext{dryRun, dryLog, keys, counters, context.reportFileError};
 
@@ -333,6 +335,32 @@ TEST_F(RunTest, ADryRunCountsAsTheRealOneAndLeavesTheDriveAsItWas) {
     EXPECT_FALSE(drive.Exists("pos/KOV_PCI.LOG"));
     EXPECT_FALSE(drive.Exists("KOV_PCI.LCK"));
     EXPECT_NE(platform.Output().find("[AutoRun Processing Start by user] "), std::string::npos);
+}
+
+// The dry run unpacks and protects a member as the real run does, in a
+// file of the state folder that has no name, never in memory: the memory it
+// takes does not follow the member's size, and nothing is left behind.
+TEST_F(RunTest, ADryRunHoldsNoMemberInMemory) {
+    std::string member;
+    for (int record = 0; record < 256 * 1024; ++record) member += CardRecord("4111111111111111");
+    WriteArchiveWithOneMember(drive, Member::Whole, member);
+    const std::string archive = drive.Read("ddrive/B0001.zip");
+    member = {};
+    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog, drive.Settings().stateFolder);
+    kov::ActivityLog dryLog(dryRun);
+    kov::JobContext dryContext{dryRun, dryLog, keys, counters, context.reportFileError};
+
+    const kovtest::AllocationPeak peak;
+    kov::Run run(dryContext);
+    const kov::Outcome outcome = run.AutoRunUnattended();
+    run.EndWithCleanUp();
+    EXPECT_LT(peak.Bytes(), std::size_t{4} << 20);
+
+    EXPECT_EQ(outcome.status, ExitStatus::AllDone);
+    EXPECT_EQ(outcome.archives, 1);
+    EXPECT_EQ(outcome.files, 3);
+    EXPECT_TRUE(drive.Read("ddrive/B0001.zip") == archive) << "the dry run changed the archive";
+    EXPECT_TRUE(std::filesystem::is_empty(drive.Settings().stateFolder));
 }
 
 TEST_F(RunTest, TheEndEmptiesAndRemovesTheScratchFolderUnderTheLockOnly) {

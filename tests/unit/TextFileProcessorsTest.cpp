@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/BufferedReader.h"
 #include "protect/DepositBatchRip.h"
 #include "protect/ListFileProtection.h"
 #include "tests/support/AllocationPeak.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/FaultyPlatform.h"
+#include "tests/support/SameBytes.h"
 
 namespace {
 
@@ -53,26 +56,107 @@ TEST_F(TextFileProcessorsTest, RipKeepsTheTwoHeaderLinesAndTheClosingLine) {
     EXPECT_EQ(Rip("H1\r\nH2\r\nT\r\n"), "H1\r\nH2\r\nT\r\n") << "ripping again changes nothing";
 }
 
-// The rip keeps the header and the last line it has read, never the lines
-// between: the memory it takes follows the longest line, not the file.
-TEST_F(TextFileProcessorsTest, RipHoldsOnlyOneLineHoweverLongTheFile) {
-    const std::string longLine(50 * 1024 * 1024, '7');
-    EXPECT_EQ(Rip("H1\r\nH2\r\n" + longLine + "\r\nT\r\n"), "H1\r\nH2\r\nT\r\n");
+// Lines around the reader's buffer in length and far longer, so that a line
+// comes whole, in pieces, or with its CR at the buffer's end; the memory the
+// processors take stays far below one long line.
+constexpr std::size_t kBuffer = kov::BufferedReader::kBufferSize;
+constexpr std::size_t kLong = 16 * kBuffer;
 
-    constexpr std::size_t kLine = 256 * 1024;
-    std::string manyLines = "H1\r\nH2\r\n";
-    for (char digit = '0'; digit <= '9'; ++digit)
-        for (int copies = 0; copies < 4; ++copies) manyLines += std::string(kLine, digit) + "\r\n";
-    drive.Write("pos/deposits/C091030.002", manyLines + "T\r\n");
-    manyLines = {};
-    const kovtest::AllocationPeak peak;
-    EXPECT_TRUE(kov::RipDepositBatch(drive.Platform(), "c:\\pos\\deposits\\C091030.002",
-                                     [](const kov::FileError& error) { ADD_FAILURE() << error.what(); })
-                    .Done());
-    // A line, the line kept, and a line gathered across the reader's fills
-    // with room to grow; the file is forty lines.
-    EXPECT_LT(peak.Bytes(), 6 * kLine);
-    EXPECT_EQ(drive.Read("pos/deposits/C091030.002"), "H1\r\nH2\r\nT\r\n");
+// A detail line of the length given: a digit first, then digits.
+std::string DetailLine(std::size_t length) {
+    std::string line(length, '5');
+    line[0] = '4';
+    return line;
+}
+
+std::string Masked(std::string line) {
+    line.replace(53, 7, "xxxxxxx");
+    return line;
+}
+
+TEST_F(TextFileProcessorsTest, RipKeepsLinesLongerThanItsBufferAndHoldsNone) {
+    const std::string spaces(2 * kBuffer + 5, ' ');
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string ripped;
+    };
+    const std::vector<Case> cases = {
+        {"long header, detail and closing lines",
+         DetailLine(kLong) + "\r\nH2\r\n" + DetailLine(kLong) + "\r\n" + DetailLine(kBuffer + 1) + "\r\n",
+         DetailLine(kLong) + "\r\nH2\r\n" + DetailLine(kBuffer + 1) + "\r\n"},
+        {"lines just under, at and over the buffer, CR at its end",
+         DetailLine(kBuffer - 1) + "\r\n" + DetailLine(kBuffer) + "\n" + "D\r\n" + DetailLine(kBuffer + 1) + "\r\n",
+         DetailLine(kBuffer - 1) + "\r\n" + DetailLine(kBuffer) + "\r\n" + DetailLine(kBuffer + 1) + "\r\n"},
+        {"a long blank line is dropped; long white space before text is kept",
+         spaces + "\r\nH1\r\n" + spaces + "H2\r\nD\r\n" + spaces + "\t\r\n",
+         "H1\r\n" + spaces + "H2\r\nD\r\n"},
+        {"a long closing line ended by the file or by 0x1A",
+         "H1\r\nH2\r\nD\r\n" + DetailLine(kLong) + "\x1A" "after\r\n",
+         "H1\r\nH2\r\n" + DetailLine(kLong) + "\r\n"},
+        {"a long last line without a line end, a lone CR in it",
+         "H1\r\nH2\r\n" + DetailLine(kLong) + "\r" + DetailLine(kBuffer),
+         "H1\r\nH2\r\n" + DetailLine(kLong) + "\r" + DetailLine(kBuffer) + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drive.Write("pos/deposits/C091030.001", c.content);
+        const kovtest::AllocationPeak peak;
+        EXPECT_TRUE(kov::RipDepositBatch(drive.Platform(), "c:\\pos\\deposits\\C091030.001",
+                                         [](const kov::FileError& error) { ADD_FAILURE() << error.what(); })
+                        .Done());
+        EXPECT_LT(peak.Bytes(), kBuffer / 4);
+        EXPECT_TRUE(kovtest::SameBytes(drive.Read("pos/deposits/C091030.001"), c.ripped));
+    }
+}
+
+// A disk that fills while a kept line is copied is a write error, raised as
+// such: never told as a file that could not be read.
+TEST_F(TextFileProcessorsTest, RipRaisesAWriteErrorInALongKeptLine) {
+    kovtest::FaultyPlatform platform(drive.Platform());
+    platform.FailWritesAfter("~C091030.001", 3 * kBuffer);
+    drive.Write("pos/deposits/C091030.001", "H1\r\n" + DetailLine(kLong) + "\r\nT\r\n");
+    EXPECT_THROW(kov::RipDepositBatch(platform, "c:\\pos\\deposits\\C091030.001",
+                                      [](const kov::FileError& error) { ADD_FAILURE() << error.what(); }),
+                 kov::FileError);
+    EXPECT_EQ(drive.Read("pos/deposits/C091030.001").size(), 4 + kLong + 5);
+}
+
+TEST_F(TextFileProcessorsTest, ListMasksLinesLongerThanItsBufferAndHoldsNone) {
+    // Lines before the detail line that bring the end of the reader's
+    // first fill into the card columns.
+    const std::string shortLine(98, 'a');
+    std::string reachingTheColumns;
+    while (reachingTheColumns.size() + shortLine.size() + 2 <= kBuffer - 56) reachingTheColumns += shortLine + "\r\n";
+    reachingTheColumns += std::string(kBuffer - 56 - reachingTheColumns.size() - 2, 'b') + "\r\n";
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string masked;
+    };
+    const std::vector<Case> cases = {
+        {"lines just under, at and over the buffer, CR at its end",
+         DetailLine(kBuffer - 1) + "\r\n" + DetailLine(kBuffer) + "\n" + DetailLine(kBuffer + 1) + "\r\n",
+         Masked(DetailLine(kBuffer - 1)) + "\r\n" + Masked(DetailLine(kBuffer)) + "\r\n" +
+             Masked(DetailLine(kBuffer + 1)) + "\r\n"},
+        {"a line far longer than the buffer, the last without a line end",
+         "short\r\n" + DetailLine(kLong) + "\r\n" + DetailLine(kLong),
+         "short\r\n" + Masked(DetailLine(kLong)) + "\r\n" + Masked(DetailLine(kLong)) + "\r\n"},
+        {"the card columns across the end of the first fill",
+         reachingTheColumns + DetailLine(200) + "\r\n",
+         reachingTheColumns + Masked(DetailLine(200)) + "\r\n"},
+        {"a long line that starts with a letter, one ended by 0x1A",
+         "A" + DetailLine(kLong) + "\r\n" + DetailLine(kLong) + "\x1A" + DetailLine(80),
+         "A" + DetailLine(kLong) + "\r\n" + Masked(DetailLine(kLong)) + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drive.Write("PCITEMP/Deposit.lst", c.content);
+        const kovtest::AllocationPeak peak;
+        EXPECT_TRUE(kov::ProtectListFile(drive.Platform(), "c:\\PCITEMP\\Deposit.lst").Done());
+        EXPECT_LT(peak.Bytes(), kBuffer / 4);
+        EXPECT_TRUE(kovtest::SameBytes(drive.Read("PCITEMP/Deposit.lst"), c.masked));
+    }
 }
 
 TEST_F(DepositRipInTheDialogTest, ReadErrorKeepsTheFileAndShowsTheError) {
