@@ -128,6 +128,10 @@ Opened DryRunPlatform::OpenAppend(const std::string& path) {
     return {std::make_unique<SinkFile>(path, bytesNotWritten), {}};
 }
 
+LockOpened DryRunPlatform::OpenLock(const std::string& path) {
+    return {std::make_unique<SinkFile>(path, bytesNotWritten), {}};
+}
+
 std::optional<FileStatus> DryRunPlatform::Status(const std::string& path) {
     FileStatus status;
     if (IsScratchFolder(path)) {
@@ -166,10 +170,21 @@ bool DryRunPlatform::RemoveFolder(const std::string& path) {
     return true;
 }
 
+IoStatus DryRunPlatform::MakeFolderPrivate(const std::string& path) {
+    const bool exists = IsScratchFolder(path) ? scratchExists_ : Target().Status(path).has_value();
+    if (!exists) return IoStatus::Code::Missing;
+    return {};
+}
+
 IoStatus DryRunPlatform::DeleteFile(const std::string& path) {
     const std::string name = ScratchName(path);
     const bool exists = name.empty() ? Target().Status(path).has_value() : scratch_.erase(name) > 0;
     if (!exists) return IoStatus::Code::Missing;
+    return {};
+}
+
+IoStatus DryRunPlatform::Rename(const std::string& from, const std::string&) {
+    if (!Target().Status(from)) return IoStatus::Code::Missing;
     return {};
 }
 

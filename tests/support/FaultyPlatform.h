@@ -28,6 +28,11 @@ public:
     void FailReadsOf(std::string pathSuffix) { failReadSuffix_ = std::move(pathSuffix); }
     void FailSyncsOf(std::string pathSuffix) { failSyncSuffix_ = std::move(pathSuffix); }
     void FailReplaces() { failReplace_ = true; }
+    // Renames fail, as where the system cannot move the entry.
+    void FailRenames() { failRename_ = true; }
+    // The names that many renames give are each taken, just before, by an
+    // empty file: a name no test can foresee, as a random one.
+    void TakeRenameTargets(int renames) { renameTargetsToTake_ = renames; }
     // Enumerations in this folder (c:\locked) find nothing, as in a folder
     // the user may not read.
     void MakeUnreadable(std::string folder) { unreadableFolder_ = std::move(folder); }
@@ -74,14 +79,20 @@ public:
     kov::Opened OpenRead(const std::string& path) override;
     kov::Opened CreateWrite(const std::string& path) override;
     kov::Opened OpenAppend(const std::string& path) override;
+    kov::LockOpened OpenLock(const std::string& path) override;
     std::vector<kov::FindEntry> Find(const std::string& patternPath) override;
     std::vector<kov::FindEntry> FindThroughLinks(const std::string& patternPath) override;
     bool CreateFolder(const std::string& path) override { return !Crashed() && Target().CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return !Crashed() && Target().RemoveFolder(path); }
+    kov::IoStatus MakeFolderPrivate(const std::string& path) override {
+        if (Crashed()) return {kov::IoStatus::Code::Other, "the machine has crashed"};
+        return Target().MakeFolderPrivate(path);
+    }
     kov::IoStatus DeleteFile(const std::string& path) override {
         if (Crashed()) return {kov::IoStatus::Code::Other, "the machine has crashed"};
         return Target().DeleteFile(path);
     }
+    kov::IoStatus Rename(const std::string& from, const std::string& to) override;
     kov::IoStatus Replace(kov::File& workCopy, kov::File& original) override;
     void SyncFolder(const std::string& path) override;
     std::vector<kov::DriveRoot> Drives() override { return overrideDrives_ ? drives_ : Target().Drives(); }
@@ -104,6 +115,8 @@ private:
     std::string failReadSuffix_;
     std::string failSyncSuffix_;
     bool failReplace_ = false;
+    bool failRename_ = false;
+    int renameTargetsToTake_ = 0;
     std::string unreadableFolder_;
     std::string failOpenSuffix_;
     int opensLeft_ = 0;

@@ -60,13 +60,22 @@ TEST(Win32Platform, ReplacePutsTheWorkCopyInPlaceKeepingAccessListAndAttributes)
     EXPECT_TRUE(::GetFileAttributesW(kov::Utf16(drive.Host("f.que")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
+// What the program creates, and a folder of its own that it takes over
+// from before, are private.
 TEST(Win32Platform, WhatTheProgramCreatesIsPrivate) {
     TempDrive drive;
+    drive.MakeFolder("old");
+    kovtest::LetEverybodyRead(drive.Host("old"));
+    ASSERT_FALSE(kovtest::IsPrivateFile(drive.Host("old")));
     ASSERT_NE(drive.Platform().CreateWrite("c:\\new.que").file, nullptr);
     ASSERT_NE(drive.Platform().OpenAppend("c:\\new.log").file, nullptr);
+    ASSERT_NE(drive.Platform().OpenLock("c:\\new.lck").file, nullptr);
     ASSERT_TRUE(drive.Platform().CreateFolder("c:\\PCITEMP"));
-    for (const char* name : {"new.que", "new.log", "PCITEMP"}) EXPECT_TRUE(kovtest::IsPrivateFile(drive.Host(name))) << name;
+    ASSERT_TRUE(drive.Platform().MakeFolderPrivate("c:\\old").ok());
+    for (const char* name : {"new.que", "new.log", "new.lck", "PCITEMP", "old"})
+        EXPECT_TRUE(kovtest::IsPrivateFile(drive.Host(name))) << name;
     EXPECT_FALSE(drive.Platform().Status("c:\\PCITEMP")->ownedByOther);
+    EXPECT_EQ(drive.Platform().MakeFolderPrivate("c:\\").Text(), "no permission");
 }
 
 TEST(Win32Platform, DrivesAreTheMachinesOwnUnlessMapped) {
