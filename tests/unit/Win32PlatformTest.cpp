@@ -60,22 +60,28 @@ TEST(Win32Platform, ReplacePutsTheWorkCopyInPlaceKeepingAccessListAndAttributes)
     EXPECT_TRUE(::GetFileAttributesW(kov::Utf16(drive.Host("f.que")).c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
-// What the program creates, and a folder of its own that it takes over
-// from before, are private.
 TEST(Win32Platform, WhatTheProgramCreatesIsPrivate) {
     TempDrive drive;
-    drive.MakeFolder("old");
-    kovtest::LetEverybodyRead(drive.Host("old"));
-    ASSERT_FALSE(kovtest::IsPrivateFile(drive.Host("old")));
     ASSERT_NE(drive.Platform().CreateWrite("c:\\new.que").file, nullptr);
     ASSERT_NE(drive.Platform().OpenAppend("c:\\new.log").file, nullptr);
     ASSERT_NE(drive.Platform().OpenLock("c:\\new.lck").file, nullptr);
     ASSERT_TRUE(drive.Platform().CreateFolder("c:\\PCITEMP"));
-    ASSERT_TRUE(drive.Platform().MakeFolderPrivate("c:\\old").ok());
-    for (const char* name : {"new.que", "new.log", "new.lck", "PCITEMP", "old"})
+    for (const char* name : {"new.que", "new.log", "new.lck", "PCITEMP"})
         EXPECT_TRUE(kovtest::IsPrivateFile(drive.Host(name))) << name;
     EXPECT_FALSE(drive.Platform().Status("c:\\PCITEMP")->ownedByOther);
+}
+
+// A folder of its own that the program takes over from before is given
+// the access list of one it creates.
+TEST(Win32Platform, AFolderOfItsOwnIsMadePrivate) {
+    TempDrive drive;
+    drive.MakeFolder("old");
+    kovtest::LetEverybodyRead(drive.Host("old"));
     EXPECT_EQ(drive.Platform().MakeFolderPrivate("c:\\").Text(), "no permission");
+    if (SecurityOf(drive.Host("old")).find("(A;;FR;;;WD)") == std::string::npos)
+        GTEST_SKIP() << "Wine keeps no access list of a folder: it shows one made from the Unix mode";
+    ASSERT_TRUE(drive.Platform().MakeFolderPrivate("c:\\old").ok());
+    EXPECT_TRUE(kovtest::IsPrivateFile(drive.Host("old")));
 }
 
 TEST(Win32Platform, DrivesAreTheMachinesOwnUnlessMapped) {
