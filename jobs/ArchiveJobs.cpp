@@ -215,6 +215,13 @@ private:
             return false;
         }
         if (!FolderExists(platform_, kScratchFolder)) return CreateFolder(platform_, kScratchFolder);
+        // A folder left from before may let others in, to read or swap what
+        // is unpacked: it is made as private as a new one first.
+        if (const IoStatus made = platform_.MakeFolderPrivate(kScratchFolder); !made.ok()) {
+            log_.Append(StringFormat(kScratchNotPrivateLine, made.Text().c_str(), kScratchFolder));
+            context_.counters.skipped.push_back({kScratchFolder, made.Text()});
+            return false;
+        }
         EmptyFolder(platform_, kScratchFolder);
         return true;
     }

@@ -35,6 +35,13 @@ inline constexpr const char* kFileLeftLine = "ERROR File Left for the Next Run, 
 inline constexpr const char* kMemberLeftLine = "ERROR Member Left for the Next Run, %s: %s in %s\r\n";
 // The scratch folder exists but belongs to another user. %s: the folder.
 inline constexpr const char* kScratchNotOwnLine = "ERROR Scratch Folder Belongs to Another User: %s\r\n";
+// The scratch folder of the running user could not be made private to it.
+// %s: the reason, then the folder.
+inline constexpr const char* kScratchNotPrivateLine = "ERROR Scratch Folder Not Made Private, %s: %s\r\n";
+// Something other than a lock of the running user had the run lock's name
+// and was moved out of the way. %s: what it was ("a link"), the lock file,
+// then the path it has now.
+inline constexpr const char* kNotARunLockLine = "ERROR Not a Run Lock, Moved Aside: %s at %s, now %s\r\n";
 // Another run holds the drive's run lock. %s: the lock file.
 inline constexpr const char* kRunInProgressLine = "ERROR Another Run Is in Progress, This Run Did Nothing: %s\r\n";
 

@@ -130,6 +130,10 @@ Opened DryRunPlatform::OpenAppend(const std::string& path) {
     return {std::make_unique<SinkFile>(path, bytesNotWritten), {}};
 }
 
+LockOpened DryRunPlatform::OpenLock(const std::string& path) {
+    return {std::make_unique<SinkFile>(path, bytesNotWritten), {}};
+}
+
 std::optional<FileStatus> DryRunPlatform::Status(const std::string& path) {
     FileStatus status;
     if (IsScratchFolder(path)) {
@@ -168,6 +172,12 @@ bool DryRunPlatform::RemoveFolder(const std::string& path) {
     return true;
 }
 
+IoStatus DryRunPlatform::MakeFolderPrivate(const std::string& path) {
+    const bool exists = IsScratchFolder(path) ? scratchExists_ : Target().Status(path).has_value();
+    if (!exists) return IoStatus::Code::Missing;
+    return {};
+}
+
 IoStatus DryRunPlatform::DeleteFile(const std::string& path) {
     const std::string name = ScratchName(path);
     const bool exists = name.empty() ? Target().Status(path).has_value() : scratch_.erase(name) > 0;
@@ -178,6 +188,11 @@ IoStatus DryRunPlatform::DeleteFile(const std::string& path) {
 std::optional<DiskSpace> DryRunPlatform::FreeSpace(const std::string& folderPath) {
     if (!IsScratchFolder(folderPath)) return Target().FreeSpace(folderPath);
     return Target().FreeSpace(scratchFolder_.substr(0, scratchFolder_.find('\\') + 1));
+}
+
+IoStatus DryRunPlatform::Rename(const std::string& from, const std::string&) {
+    if (!Target().Status(from)) return IoStatus::Code::Missing;
+    return {};
 }
 
 IoStatus DryRunPlatform::Replace(File& workCopy, File& original) {

@@ -23,11 +23,16 @@ public:
     Opened OpenRead(const std::string& path) override;
     Opened CreateWrite(const std::string& path) override;
     Opened OpenAppend(const std::string& path) override;
+    // The dry run takes no lock: it changes nothing that another run could
+    // be working on.
+    LockOpened OpenLock(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
+    IoStatus MakeFolderPrivate(const std::string& path) override;
     IoStatus DeleteFile(const std::string& path) override;
+    IoStatus Rename(const std::string& from, const std::string& to) override;
     IoStatus Replace(File& workCopy, File& original) override;
     // Nothing was renamed on the drive, so there is nothing to force.
     void SyncFolder(const std::string&) override {}

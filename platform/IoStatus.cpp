@@ -14,6 +14,7 @@ std::string IoStatus::Text() const {
     case Code::OpenForWriting: return "open for writing in another program";
     case Code::Changed: return "changed by another program meanwhile";
     case Code::NoSpace: return message_.empty() ? "no space left on the drive" : message_;
+    case Code::Exists: return "the name is taken";
     case Code::Other: break;
     }
     return message_.empty() ? "failed" : message_;

@@ -23,6 +23,7 @@ public:
         OpenForWriting,  // another program has it open for writing
         Changed,         // another program changed it meanwhile
         NoSpace,
+        Exists,          // another entry has the name a file was to take
         Other,
     };
 

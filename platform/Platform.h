@@ -10,6 +10,7 @@
 
 #include "platform/File.h"
 #include "platform/IoStatus.h"
+#include "platform/LockOpened.h"
 #include "platform/Priority.h"
 
 namespace kov {
@@ -100,6 +101,10 @@ public:
     // position Seek set. A link, or a file with more than one name (a hard
     // link could be any file of the machine), is refused.
     virtual Opened OpenAppend(const std::string& path) = 0;
+    // Opens the lock file, creating it private to the running user, held
+    // without sharing for as long as it is open. Whatever else stands at the
+    // name is neither opened through a link nor read: entry tells what it is.
+    virtual LockOpened OpenLock(const std::string& path) = 0;
 
     virtual std::optional<FileStatus> Status(const std::string& path) = 0;
     // Whether the path's last name is short enough for the file system of
@@ -121,9 +126,17 @@ public:
     // One level, private to the running user.
     virtual bool CreateFolder(const std::string& path) = 0;
     virtual bool RemoveFolder(const std::string& path) = 0;  // empty folders only
+    // Makes a folder of the running user private to it, as CreateFolder
+    // makes one, through the folder opened, never by its path again.
+    // NoPermission when it belongs to another user or is the drive's root.
+    virtual IoStatus MakeFolderPrivate(const std::string& path) = 0;
     // Deletes a file, or a link itself; never what a link leads to. Not a
     // folder, a read-only file or a file held by another program.
     virtual IoStatus DeleteFile(const std::string& path) = 0;
+    // Gives the entry at from (a file, a folder, a link itself, never what a
+    // link leads to) the free name to, on the same drive, in one step.
+    // Exists, with nothing renamed, when something has that name already.
+    virtual IoStatus Rename(const std::string& from, const std::string& to) = 0;
     // Puts workCopy, made by CreateWrite and synced and closed by its writer,
     // in the place of original, the file it was made from (still open from
     // OpenRead), in one step, and closes original. The work copy takes the

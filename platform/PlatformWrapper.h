@@ -15,13 +15,16 @@ public:
     Opened OpenRead(const std::string& path) override { return target_.OpenRead(path); }
     Opened CreateWrite(const std::string& path) override { return target_.CreateWrite(path); }
     Opened OpenAppend(const std::string& path) override { return target_.OpenAppend(path); }
+    LockOpened OpenLock(const std::string& path) override { return target_.OpenLock(path); }
     std::optional<FileStatus> Status(const std::string& path) override { return target_.Status(path); }
     bool NameFits(const std::string& path) override { return target_.NameFits(path); }
     std::vector<FindEntry> Find(const std::string& patternPath) override { return target_.Find(patternPath); }
     std::optional<FolderId> FolderIdentity(const std::string& path) override { return target_.FolderIdentity(path); }
     bool CreateFolder(const std::string& path) override { return target_.CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return target_.RemoveFolder(path); }
+    IoStatus MakeFolderPrivate(const std::string& path) override { return target_.MakeFolderPrivate(path); }
     IoStatus DeleteFile(const std::string& path) override { return target_.DeleteFile(path); }
+    IoStatus Rename(const std::string& from, const std::string& to) override { return target_.Rename(from, to); }
     IoStatus Replace(File& workCopy, File& original) override { return target_.Replace(workCopy, original); }
     void SyncFolder(const std::string& path) override { target_.SyncFolder(path); }
     std::optional<DiskSpace> FreeSpace(const std::string& folderPath) override {

@@ -43,6 +43,10 @@ Run::Run(const JobContext& context)
 bool Run::TakeLock() {
     if (lock_) return true;
     auto lock = std::make_unique<RunLock>(context_.platform);
+    for (const MovedAside& moved : lock->MovedAsideEntries()) {
+        context_.log.Append(StringFormat(kNotARunLockLine, moved.what, kRunLockFile, moved.path.c_str()));
+        context_.counters.skipped.push_back({kRunLockFile, std::string(moved.what) + ", moved aside to " + moved.path});
+    }
     if (!lock->IsHeld() && lock->Refusal().code() != IoStatus::Code::Held) {
         context_.platform.WriteErrorOutput(std::string("kov_pci_util: cannot create the run lock ") + kRunLockFile +
                                            ": " + lock->Refusal().Text() + "; this run does nothing.\n");

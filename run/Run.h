@@ -31,7 +31,9 @@ public:
     // True when this run holds the drive's run lock, taking it now if need
     // be. When another run holds it, says so on standard error and in the
     // log and returns false: nothing may be done. So too when the lock file
-    // cannot be made at all, said on standard error only.
+    // cannot be made at all, said on standard error only. Whatever was
+    // moved out of the lock's way is an error line in the log and a skipped
+    // item of the run, for the administrator to look at.
     bool TakeLock();
 
     // The automatic run: the start line, the seven folder jobs in their

@@ -57,6 +57,12 @@ bool StatOf(const Location& location, struct stat& st) {
     return StatAt(location.folder.Get(), location.name, st);
 }
 
+// What a lock file's name holds when it is not a plain file.
+LockEntry NotPlainEntry(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return LockEntry::Link;
+    return S_ISDIR(st.st_mode) ? LockEntry::Folder : LockEntry::DeviceOrPipe;
+}
+
 // Another open descriptor of the file holding the lock shows the file is in use.
 bool IsLockedByOther(int folder, const std::string& name) {
     const UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -179,6 +185,34 @@ Opened PosixPlatform::OpenAppend(const std::string& path) {
     return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false), {}};
 }
 
+LockOpened PosixPlatform::OpenLock(const std::string& path) {
+    Location at = Walk(path);
+    if (at.reach != Reach::Reached || at.name.empty()) return {nullptr, WhyNotReached(at)};
+    const int folder = at.folder.Get();
+    const auto before = FolderNames::StampOf(folder);
+    UniqueFd fd(::openat(folder, at.name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.IsOpen()) {
+        folderNames_.Changed(folder, before, {{at.name, true}});
+    } else {
+        if (errno != EEXIST) return {nullptr, IoStatusFromErrno(errno)};
+        // Something has the name: only a plain file is opened, so that no
+        // device or pipe is ever read.
+        struct stat st {};
+        if (!StatAt(folder, at.name, st)) return {nullptr, IoStatus::Code::Changed};
+        if (!S_ISREG(st.st_mode)) return {nullptr, {}, NotPlainEntry(st)};
+        fd = UniqueFd(::openat(folder, at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!fd.IsOpen()) return {nullptr, IoStatus::Code::Changed};
+    }
+    // Checked on the file opened, whatever had the name a moment before.
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) return {nullptr, IoStatusFromErrno(errno)};
+    if (!S_ISREG(st.st_mode)) return {nullptr, {}, NotPlainEntry(st)};
+    if (st.st_uid != ::geteuid()) return {nullptr, {}, LockEntry::FileOfAnotherUser};
+    if (st.st_nlink > 1) return {nullptr, {}, LockEntry::FileWithMoreNames};
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return {nullptr, IoStatusFromErrno(errno)};
+    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false), {}};
+}
+
 std::optional<FileStatus> PosixPlatform::Status(const std::string& path) {
     const Location at = Walk(path);
     FileStatus status;
@@ -239,6 +273,19 @@ bool PosixPlatform::RemoveFolder(const std::string& path) {
     return true;
 }
 
+IoStatus PosixPlatform::MakeFolderPrivate(const std::string& path) {
+    const Location at = Walk(path);
+    if (at.reach != Reach::Reached) return WhyNotReached(at);
+    if (at.name.empty()) return IoStatus::Code::NoPermission;
+    const UniqueFd folder(::openat(at.folder.Get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!folder.IsOpen()) return StatAt(at.folder.Get(), at.name, st) ? WhyNotPlain(st) : IoStatusFromErrno(errno);
+    if (::fstat(folder.Get(), &st) != 0) return IoStatusFromErrno(errno);
+    if (st.st_uid != ::geteuid()) return IoStatus::Code::NoPermission;
+    if (::fchmod(folder.Get(), 0700) != 0) return IoStatusFromErrno(errno);
+    return {};
+}
+
 IoStatus PosixPlatform::DeleteFile(const std::string& path) {
     const Location at = Walk(path);
     if (at.reach != Reach::Reached || at.name.empty()) return WhyNotReached(at);
@@ -251,6 +298,20 @@ IoStatus PosixPlatform::DeleteFile(const std::string& path) {
     const auto before = FolderNames::StampOf(at.folder.Get());
     if (::unlinkat(at.folder.Get(), at.name.c_str(), 0) != 0) return IoStatusFromErrno(errno);
     folderNames_.Changed(at.folder.Get(), before, {{at.name, false}});
+    return {};
+}
+
+IoStatus PosixPlatform::Rename(const std::string& from, const std::string& to) {
+    const Location source = Walk(from);
+    if (source.reach != Reach::Reached || source.name.empty()) return WhyNotReached(source);
+    const Location target = Walk(to);
+    if (target.reach != Reach::Reached || target.name.empty()) return WhyNotReached(target);
+    const auto sourceBefore = FolderNames::StampOf(source.folder.Get());
+    const auto targetBefore = FolderNames::StampOf(target.folder.Get());
+    if (::renameat2(source.folder.Get(), source.name.c_str(), target.folder.Get(), target.name.c_str(),
+                    RENAME_NOREPLACE) != 0)
+        return IoStatusFromErrno(errno);
+    Renamed({source.folder.Get(), sourceBefore, source.name}, {target.folder.Get(), targetBefore, target.name});
     return {};
 }
 
@@ -280,15 +341,18 @@ IoStatus PosixPlatform::Replace(File& workCopyFile, File& originalFile) {
     const auto originalFolderBefore = FolderNames::StampOf(original.Folder());
     if (::renameat(work.Folder(), work.Name().c_str(), original.Folder(), original.Name().c_str()) != 0)
         throw FileErrorFromErrno(errno, original.Path());
-    if (workFolderBefore && originalFolderBefore && workFolderBefore->device == originalFolderBefore->device &&
-        workFolderBefore->node == originalFolderBefore->node) {
-        folderNames_.Changed(work.Folder(), workFolderBefore, {{work.Name(), false}, {original.Name(), true}});
-    } else {
-        folderNames_.Changed(work.Folder(), workFolderBefore, {{work.Name(), false}});
-        folderNames_.Changed(original.Folder(), originalFolderBefore, {{original.Name(), true}});
-    }
+    Renamed({work.Folder(), workFolderBefore, work.Name()}, {original.Folder(), originalFolderBefore, original.Name()});
     original.Close();
     return {};
+}
+
+void PosixPlatform::Renamed(const NameIn& from, const NameIn& to) {
+    if (from.before && to.before && from.before->device == to.before->device && from.before->node == to.before->node) {
+        folderNames_.Changed(from.folder, from.before, {{from.name, false}, {to.name, true}});
+        return;
+    }
+    folderNames_.Changed(from.folder, from.before, {{from.name, false}});
+    folderNames_.Changed(to.folder, to.before, {{to.name, true}});
 }
 
 void PosixPlatform::SyncFolder(const std::string& path) {

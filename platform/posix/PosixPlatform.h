@@ -31,13 +31,16 @@ public:
     Opened OpenRead(const std::string& path) override;
     Opened CreateWrite(const std::string& path) override;
     Opened OpenAppend(const std::string& path) override;
+    LockOpened OpenLock(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     bool NameFits(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
     std::optional<FolderId> FolderIdentity(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
+    IoStatus MakeFolderPrivate(const std::string& path) override;
     IoStatus DeleteFile(const std::string& path) override;
+    IoStatus Rename(const std::string& from, const std::string& to) override;
     IoStatus Replace(File& workCopy, File& original) override;
     void SyncFolder(const std::string& path) override;
     std::optional<DiskSpace> FreeSpace(const std::string& folderPath) override;
@@ -57,6 +60,14 @@ private:
     // The components of a path on a mapped drive, and that drive's folder.
     std::optional<std::vector<std::string>> Components(const std::string& path, int& rootFd) const;
     Location Walk(const std::string& path) const;
+    // A name in an open folder, with the folder's stamp from just before a change.
+    struct NameIn {
+        int folder;
+        std::optional<FolderNames::Stamp> before;
+        const std::string& name;
+    };
+    // Tells the names kept of the folders that from's entry now has to's name.
+    void Renamed(const NameIn& from, const NameIn& to);
 
     DriveMap drives_;
     ReadLeases leases_;

@@ -41,6 +41,7 @@ IoStatus IoStatusFromErrno(int err) {
     case EWOULDBLOCK: return IoStatus::Code::Held;  // flock held by another open
     case ENOSPC:
     case EDQUOT: return IoStatus::Code::NoSpace;
+    case EEXIST: return IoStatus::Code::Exists;
     default: return {IoStatus::Code::Other, std::strerror(err)};
     }
 }

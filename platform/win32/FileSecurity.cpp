@@ -120,6 +120,16 @@ bool OwnedByOther(HANDLE handle) {
     return other;
 }
 
+unsigned long GivePrivateAcl(HANDLE handle) {
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL acl = nullptr;
+    if (!::GetSecurityDescriptorDacl(PrivateSecurity()->lpSecurityDescriptor, &present, &acl, &defaulted))
+        return ::GetLastError();
+    return ::SetSecurityInfo(handle, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                             nullptr, nullptr, acl, nullptr);
+}
+
 unsigned long CopySecurity(HANDLE from, HANDLE to) {
     PSID owner = nullptr;
     PSID group = nullptr;

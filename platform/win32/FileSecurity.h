@@ -48,6 +48,11 @@ bool OnlyTrustedMayReadOrWrite(const ACL* acl);
 // an account IsTrustedOwner does not trust.
 bool OwnedByOther(HANDLE handle);
 
+// Gives the file or folder open on handle (with WRITE_DAC) PrivateAcl, in
+// place of its own access list and of what it took from its folder.
+// Returns 0 or the Windows error code.
+unsigned long GivePrivateAcl(HANDLE handle);
+
 // Gives the file open on to (with WRITE_DAC and WRITE_OWNER) the owner, group
 // and access list of the file open on from (with READ_CONTROL). Returns 0 or
 // the Windows error code.

@@ -67,6 +67,8 @@ IoStatus IoStatusFromLastError(unsigned long err) {
     case ERROR_DIRECTORY: return IoStatus::Code::NotAFile;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return IoStatus::Code::NoSpace;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: return IoStatus::Code::Exists;
     default: return {IoStatus::Code::Other, SystemMessage(err)};
     }
 }

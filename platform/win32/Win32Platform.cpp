@@ -59,6 +59,14 @@ UniqueHandle OpenEntry(const std::wstring& host, DWORD access, DWORD share, DWOR
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
+// Opens the entry at a host path only to look at it (its attributes, its
+// owner), whatever it is, even while another program holds it.
+UniqueHandle OpenToLookAt(const std::wstring& host, DWORD access = 0) {
+    return UniqueHandle(::CreateFileW(host.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL | access,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
 Opened Refused(IoStatus status) { return {nullptr, std::move(status)}; }
 
 // Why a walk ended before its last name, or at the drive's root, where a
@@ -225,16 +233,32 @@ Opened Win32Platform::OpenAppend(const std::string& path) {
     return PlainFile(std::move(handle), path, at.host, true);
 }
 
+LockOpened Win32Platform::OpenLock(const std::string& path) {
+    const HeldPath at = Walk(path);
+    if (at.reach != Reach::Reached || at.isRoot) return {nullptr, WhyNotReached(at)};
+    UniqueHandle lock = OpenEntry(at.host, GENERIC_READ, 0, OPEN_ALWAYS, PrivateSecurity());
+    const DWORD openError = lock.IsOpen() ? ERROR_SUCCESS : ::GetLastError();
+    // What could not be opened as a file (a folder, a file another program
+    // holds) is looked at all the same, to tell what it is and whose.
+    const UniqueHandle look = lock.IsOpen() ? UniqueHandle() : OpenToLookAt(at.host);
+    const HANDLE seen = lock.IsOpen() ? lock.Get() : look.Get();
+    FileIdentity entry;
+    if (seen == INVALID_HANDLE_VALUE || !IdentityOf(seen, entry)) return {nullptr, IoStatusFromLastError(openError)};
+    if (IsLink(entry)) return {nullptr, {}, LockEntry::Link};
+    if (Has(entry, FILE_ATTRIBUTE_DIRECTORY)) return {nullptr, {}, LockEntry::Folder};
+    if (OwnedByOther(seen)) return {nullptr, {}, LockEntry::FileOfAnotherUser};
+    if (entry.links > 1) return {nullptr, {}, LockEntry::FileWithMoreNames};
+    if (!lock.IsOpen()) return {nullptr, IoStatusFromLastError(openError)};
+    return {std::make_unique<Win32File>(std::move(lock), path, at.host, false), {}};
+}
+
 std::optional<FileStatus> Win32Platform::Status(const std::string& path) {
     const HeldPath at = Walk(path);
     FileStatus status;
     status.isLink = true;
     if (at.reach == Reach::Link) return status;
     if (at.reach != Reach::Reached) return std::nullopt;
-    const UniqueHandle entry(::CreateFileW(at.host.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                           nullptr));
+    const UniqueHandle entry = OpenToLookAt(at.host);
     FileIdentity identity;
     if (!entry.IsOpen() || !IdentityOf(entry.Get(), identity)) return std::nullopt;
     if (IsLink(identity)) return status;
@@ -285,6 +309,19 @@ bool Win32Platform::RemoveFolder(const std::string& path) {
            ::RemoveDirectoryW(at.host.c_str());
 }
 
+IoStatus Win32Platform::MakeFolderPrivate(const std::string& path) {
+    const HeldPath at = Walk(path);
+    if (at.reach != Reach::Reached) return WhyNotReached(at);
+    if (at.isRoot) return IoStatus::Code::NoPermission;
+    const UniqueHandle folder = OpenToLookAt(at.host, WRITE_DAC);
+    FileIdentity entry;
+    if (!folder.IsOpen() || !IdentityOf(folder.Get(), entry)) return IoStatusFromLastError(::GetLastError());
+    if (!IsRealFolder(entry)) return WhyNotPlain(entry);
+    if (OwnedByOther(folder.Get())) return IoStatus::Code::NoPermission;
+    if (const unsigned long err = GivePrivateAcl(folder.Get())) return IoStatusFromLastError(err);
+    return {};
+}
+
 IoStatus Win32Platform::DeleteFile(const std::string& path) {
     const HeldPath at = Walk(path);
     if (at.reach != Reach::Reached || at.isRoot) return WhyNotReached(at);
@@ -293,6 +330,18 @@ IoStatus Win32Platform::DeleteFile(const std::string& path) {
     if (IsRealFolder(entry)) return IoStatus::Code::NotAFile;
     if (IsReadOnlyFile(entry)) return IoStatus::Code::ReadOnly;
     return RemoveEntry(at.host, entry);
+}
+
+IoStatus Win32Platform::Rename(const std::string& from, const std::string& to) {
+    const HeldPath source = Walk(from);
+    if (source.reach != Reach::Reached || source.isRoot) return WhyNotReached(source);
+    const HeldPath target = Walk(to);
+    if (target.reach != Reach::Reached || target.isRoot) return WhyNotReached(target);
+    // Without MOVEFILE_REPLACE_EXISTING nothing at the new name is replaced;
+    // a reparse point is moved itself, not what it leads to.
+    if (!::MoveFileExW(source.host.c_str(), target.host.c_str(), MOVEFILE_WRITE_THROUGH))
+        return IoStatusFromLastError(::GetLastError());
+    return {};
 }
 
 IoStatus Win32Platform::Replace(File& workCopyFile, File& originalFile) {

@@ -24,13 +24,16 @@ public:
     Opened OpenRead(const std::string& path) override;
     Opened CreateWrite(const std::string& path) override;
     Opened OpenAppend(const std::string& path) override;
+    LockOpened OpenLock(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     bool NameFits(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
     std::optional<FolderId> FolderIdentity(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
+    IoStatus MakeFolderPrivate(const std::string& path) override;
     IoStatus DeleteFile(const std::string& path) override;
+    IoStatus Rename(const std::string& from, const std::string& to) override;
     IoStatus Replace(File& workCopy, File& original) override;
     void SyncFolder(const std::string& path) override;
     std::optional<DiskSpace> FreeSpace(const std::string& folderPath) override;

@@ -62,17 +62,22 @@ if stated >= 0:
     ASSERT_EQ(made.exitStatus, 0) << made.err;
 }
 
-// A tmpfs of kDriveSize mounted on a fresh folder, mapped as drive C:.
+// A tmpfs of kDriveSize mounted on a fresh folder, mapped as drive C:, and
+// beside it the folder that holds the program's state folder.
 class SmallDrive {
 public:
     SmallDrive() : root_(fs::temp_directory_path() / ("kov_small_" + std::to_string(::getpid()))) {
         fs::create_directories(root_);
+        fs::create_directories(StateParent());
         mounted_ = ::mount("tmpfs", root_.c_str(), "tmpfs", 0, (std::string("size=") + kDriveSize).c_str()) == 0;
     }
     ~SmallDrive() {
         if (mounted_) ::umount2(root_.c_str(), MNT_DETACH);
         fs::remove_all(root_);
+        fs::remove_all(StateParent());
     }
+    // The program makes its state folder, private, on first use.
+    std::string StateFolder() const { return StateParent() + "/state"; }
     bool Mounted() const { return mounted_; }
     std::string Host(const std::string& relative) const { return (root_ / relative).string(); }
     std::string Root() const { return root_.string(); }
@@ -85,6 +90,8 @@ public:
     }
 
 private:
+    std::string StateParent() const { return root_.string() + "_state"; }
+
     fs::path root_;
     bool mounted_ = false;
 };
@@ -105,7 +112,7 @@ protected:
         if (lieAboutSpace) platform.SetFreeSpace({std::int64_t{1} << 40, std::int64_t{1} << 41});
         platform.SetNow(kov::LocalTime{2026, 12, 15, 9, 30, 5, 1797327005});
         std::optional<kov::DryRunPlatform> dryRun;
-        if (dry) dryRun.emplace(platform, kov::kScratchFolder, kov::kActivityLog);
+        if (dry) dryRun.emplace(platform, kov::kScratchFolder, kov::kActivityLog, small.StateFolder());
         kov::Platform& used = dry ? static_cast<kov::Platform&>(*dryRun) : platform;
         kov::ActivityLog log(used);
         kov::KeyRotation keys;

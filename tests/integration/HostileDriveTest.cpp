@@ -333,34 +333,44 @@ TEST_F(HostileDriveTest, AQueueFileOrArchiveThatIsALinkIsReportedAndNotFollowed)
                           }));
 }
 
+// Whether the scratch folder is made by the job or left from before, with
+// whatever mode, it is private by the time anything is unpacked there.
 TEST_F(HostileDriveTest, WhatTheArchiveJobUnpacksAndRewritesIsReadableByNobodyElse) {
     ::chmod(drive.Root().c_str(), 0755);  // only the program's own modes may keep others out
-    kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
-    ::chmod(drive.Host("ddrive").c_str(), 0755);
-    HookPlatform hooks(drive.Platform());
-    std::map<std::string, mode_t> modes;
-    std::map<std::string, std::optional<bool>> nobodyReads;
-    hooks.beforeOpenRead = [&](const std::string& path) {
-        if (!kov::EqualsIgnoreCase(path, "c:\\PCITEMP\\order1.que") || modes.count("unpacked member")) return;
-        modes["scratch folder"] = ModeOf(drive.Host("PCITEMP"));
-        modes["unpacked member"] = ModeOf(drive.Host("PCITEMP/order1.que"));
-        nobodyReads["unpacked member"] = NobodyCanRead(drive.Host("PCITEMP/order1.que"));
-    };
-    hooks.beforeReplace = [&](kov::File& work, kov::File& original) {
-        if (original.Path() != "c:\\ddrive\\B0001.zip") return;
-        modes["archive work copy"] = ModeOf(drive.HostOf(work.Path()));
-        nobodyReads["archive work copy"] = NobodyCanRead(drive.HostOf(work.Path()));
-    };
-    Jobs jobs(hooks);
-    EXPECT_EQ(kov::ProcessDDriveJob(jobs.Context()), 1);
-
-    EXPECT_EQ(modes, (std::map<std::string, mode_t>{
-                         {"archive work copy", 0600}, {"scratch folder", 0700}, {"unpacked member", 0600}}));
-    for (const auto& [what, reads] : nobodyReads)
-        if (reads) {
-            EXPECT_FALSE(*reads) << what;
+    for (const mode_t scratchBefore : {mode_t{0}, mode_t{0755}, mode_t{0777}}) {  // 0: no scratch folder
+        SCOPED_TRACE(scratchBefore);
+        fs::remove_all(drive.Host("PCITEMP"));
+        if (scratchBefore) {
+            drive.MakeFolder("PCITEMP");
+            ::chmod(drive.Host("PCITEMP").c_str(), scratchBefore);
         }
-    EXPECT_EQ(Members(drive.Host("ddrive/B0001.zip")), Lines{"PCITEMP/order1.que"});
+        kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
+        ::chmod(drive.Host("ddrive").c_str(), 0755);
+        HookPlatform hooks(drive.Platform());
+        std::map<std::string, mode_t> modes;
+        std::map<std::string, std::optional<bool>> nobodyReads;
+        hooks.beforeOpenRead = [&](const std::string& path) {
+            if (!kov::EqualsIgnoreCase(path, "c:\\PCITEMP\\order1.que") || modes.count("unpacked member")) return;
+            modes["scratch folder"] = ModeOf(drive.Host("PCITEMP"));
+            modes["unpacked member"] = ModeOf(drive.Host("PCITEMP/order1.que"));
+            nobodyReads["unpacked member"] = NobodyCanRead(drive.Host("PCITEMP/order1.que"));
+        };
+        hooks.beforeReplace = [&](kov::File& work, kov::File& original) {
+            if (original.Path() != "c:\\ddrive\\B0001.zip") return;
+            modes["archive work copy"] = ModeOf(drive.HostOf(work.Path()));
+            nobodyReads["archive work copy"] = NobodyCanRead(drive.HostOf(work.Path()));
+        };
+        Jobs jobs(hooks);
+        EXPECT_EQ(kov::ProcessDDriveJob(jobs.Context()), 1);
+
+        EXPECT_EQ(modes, (std::map<std::string, mode_t>{
+                             {"archive work copy", 0600}, {"scratch folder", 0700}, {"unpacked member", 0600}}));
+        for (const auto& [what, reads] : nobodyReads)
+            if (reads) {
+                EXPECT_FALSE(*reads) << what;
+            }
+        EXPECT_EQ(Members(drive.Host("ddrive/B0001.zip")), Lines{"PCITEMP/order1.que"});
+    }
 }
 
 TEST_F(HostileDriveTest, AScratchFolderOfAnotherUserIsRefused) {

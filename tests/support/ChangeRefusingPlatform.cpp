@@ -17,6 +17,8 @@ kov::Opened ChangeRefusingPlatform::CreateWrite(const std::string& path) { retur
 
 kov::Opened ChangeRefusingPlatform::OpenAppend(const std::string& path) { return {nullptr, Refuse("OpenAppend", path)}; }
 
+kov::LockOpened ChangeRefusingPlatform::OpenLock(const std::string& path) { return {nullptr, Refuse("OpenLock", path)}; }
+
 bool ChangeRefusingPlatform::CreateFolder(const std::string& path) {
     Refuse("CreateFolder", path);
     return false;
@@ -27,7 +29,13 @@ bool ChangeRefusingPlatform::RemoveFolder(const std::string& path) {
     return false;
 }
 
+kov::IoStatus ChangeRefusingPlatform::MakeFolderPrivate(const std::string& path) {
+    return Refuse("MakeFolderPrivate", path);
+}
+
 kov::IoStatus ChangeRefusingPlatform::DeleteFile(const std::string& path) { return Refuse("DeleteFile", path); }
+
+kov::IoStatus ChangeRefusingPlatform::Rename(const std::string& from, const std::string&) { return Refuse("Rename", from); }
 
 kov::IoStatus ChangeRefusingPlatform::Replace(kov::File&, kov::File& original) {
     return Refuse("Replace", original.Path());

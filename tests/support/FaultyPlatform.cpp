@@ -105,6 +105,21 @@ kov::Opened FaultyPlatform::OpenAppend(const std::string& path) {
     return Wrap(Target().OpenAppend(path), false);
 }
 
+kov::LockOpened FaultyPlatform::OpenLock(const std::string& path) {
+    if (Crashed()) return {nullptr, {kov::IoStatus::Code::Other, "the machine has crashed"}};
+    return Target().OpenLock(path);
+}
+
+kov::IoStatus FaultyPlatform::Rename(const std::string& from, const std::string& to) {
+    if (Crashed()) return {kov::IoStatus::Code::Other, "the machine has crashed"};
+    if (failRename_) return {kov::IoStatus::Code::Other, "the rename fails"};
+    if (renameTargetsToTake_ > 0) {
+        --renameTargetsToTake_;
+        Target().CreateWrite(to);
+    }
+    return Target().Rename(from, to);
+}
+
 bool FaultyPlatform::IsUnreadable(const std::string& patternPath) const {
     const auto cut = patternPath.find_last_of('\\');
     return !unreadableFolder_.empty() && cut != std::string::npos &&

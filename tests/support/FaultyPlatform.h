@@ -32,6 +32,11 @@ public:
     // Every folder is on a file system with this much room, as on a nearly
     // full disk that a test cannot make.
     void SetFreeSpace(kov::DiskSpace space) { freeSpace_ = space; }
+    // Renames fail, as where the system cannot move the entry.
+    void FailRenames() { failRename_ = true; }
+    // The names that many renames give are each taken, just before, by an
+    // empty file: a name no test can foresee, as a random one.
+    void TakeRenameTargets(int renames) { renameTargetsToTake_ = renames; }
     // Enumerations in this folder (c:\locked) find nothing, as in a folder
     // the user may not read.
     void MakeUnreadable(std::string folder) { unreadableFolder_ = std::move(folder); }
@@ -78,13 +83,19 @@ public:
     kov::Opened OpenRead(const std::string& path) override;
     kov::Opened CreateWrite(const std::string& path) override;
     kov::Opened OpenAppend(const std::string& path) override;
+    kov::LockOpened OpenLock(const std::string& path) override;
     std::vector<kov::FindEntry> Find(const std::string& patternPath) override;
     bool CreateFolder(const std::string& path) override { return !Crashed() && Target().CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return !Crashed() && Target().RemoveFolder(path); }
+    kov::IoStatus MakeFolderPrivate(const std::string& path) override {
+        if (Crashed()) return {kov::IoStatus::Code::Other, "the machine has crashed"};
+        return Target().MakeFolderPrivate(path);
+    }
     kov::IoStatus DeleteFile(const std::string& path) override {
         if (Crashed()) return {kov::IoStatus::Code::Other, "the machine has crashed"};
         return Target().DeleteFile(path);
     }
+    kov::IoStatus Rename(const std::string& from, const std::string& to) override;
     kov::IoStatus Replace(kov::File& workCopy, kov::File& original) override;
     void SyncFolder(const std::string& path) override;
     std::optional<kov::DiskSpace> FreeSpace(const std::string& folderPath) override {
@@ -111,6 +122,8 @@ private:
     std::string failSyncSuffix_;
     bool failReplace_ = false;
     std::optional<kov::DiskSpace> freeSpace_;
+    bool failRename_ = false;
+    int renameTargetsToTake_ = 0;
     std::string unreadableFolder_;
     std::string failOpenSuffix_;
     int opensLeft_ = 0;

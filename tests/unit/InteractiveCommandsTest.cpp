@@ -155,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "KOV_PCI.LCK", res::IDC_PROCESS_BATCHES,
                    "Process Batches did nothing: another run is in progress"},
         StatusCase{"ARunLockThatCannotBeMade",
-                   [](kovtest::TempDrive& drive, kovtest::FaultyPlatform&) { drive.MakeFolder("KOV_PCI.LCK"); },
+                   [](kovtest::TempDrive& drive, kovtest::FaultyPlatform& platform) {
+                       drive.MakeFolder("KOV_PCI.LCK");
+                       platform.FailRenames();
+                   },
                    nullptr, res::IDC_AUTO_RUN, "AUTO RUN did nothing: the run lock cannot be created"},
         StatusCase{"AnActivityLogThatCannotBeWritten",
                    [](kovtest::TempDrive& drive, kovtest::FaultyPlatform&) {

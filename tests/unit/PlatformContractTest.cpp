@@ -200,6 +200,35 @@ TEST(PlatformContract, AFileWithASecondNameIsNeverAppendedTo) {
     EXPECT_EQ(outside.Read("f.txt"), "a file of the machine");
 }
 
+// A rename never takes a name that is in use, and moves a link or a folder
+// itself, whatever it leads to or holds.
+TEST(PlatformContract, ARenameTakesOnlyAFreeNameAndMovesTheEntryItself) {
+    TempDrive drive;
+    TempDrive outside;
+    outside.Write("f.que", "a file of the machine");
+    drive.Write("a.que", "a");
+    drive.Write("b.que", "b");
+    drive.Write("folder/f.que", "in the folder");
+    auto& platform = drive.Platform();
+
+    EXPECT_EQ(platform.Rename("c:\\a.que", "c:\\B.QUE").Text(), "the name is taken");
+    EXPECT_EQ(platform.Rename("c:\\a.que", "c:\\folder").Text(), "the name is taken");
+    EXPECT_EQ(drive.Read("a.que"), "a");
+    EXPECT_EQ(drive.Read("b.que"), "b");
+    EXPECT_EQ(platform.Rename("c:\\nothing.que", "c:\\c.que").Text(), "not found");
+
+    EXPECT_TRUE(platform.Rename("c:\\A.QUE", "c:\\c.que").ok());
+    EXPECT_TRUE(platform.Rename("c:\\folder", "c:\\moved").ok());
+    EXPECT_FALSE(drive.Exists("a.que"));
+    EXPECT_EQ(drive.Read("c.que"), "a");
+    EXPECT_EQ(drive.Read("moved/f.que"), "in the folder");
+
+    if (!kovtest::MakeFileLink(drive.Host("link.que"), outside.Host("f.que"))) return;  // no links under Wine
+    EXPECT_TRUE(platform.Rename("c:\\link.que", "c:\\moved\\link.que").ok());
+    EXPECT_TRUE(fs::is_symlink(drive.Host("moved/link.que")));
+    EXPECT_EQ(outside.Read("f.que"), "a file of the machine");
+}
+
 // What the platform promises about links on the drive, call by call: nothing
 // is reached through one, and each is reported where a caller looks.
 TEST(PlatformContract, NothingOnTheDriveIsReachedThroughALink) {

@@ -10,6 +10,7 @@
 #include "platform/PlatformWrapper.h"
 #include "platform/WorkCopy.h"
 #include "protect/QueueFileProtection.h"
+#include "tests/support/OtherUsersEntries.h"
 #include "tests/support/QueueRecords.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/PlatformProbes.h"
@@ -224,12 +225,37 @@ TEST(PosixPlatform, WhatTheProgramCreatesIsPrivate) {
     ::umask(0);
     auto file = drive.Platform().CreateWrite("c:\\new.que").file;
     ASSERT_NE(file, nullptr);
+    ASSERT_NE(drive.Platform().OpenLock("c:\\new.lck").file, nullptr);
     EXPECT_TRUE(drive.Platform().CreateFolder("c:\\PCITEMP"));
     ::umask(022);
-    EXPECT_EQ(std::filesystem::status(drive.Host("new.que")).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    for (const char* name : {"new.que", "new.lck"})
+        EXPECT_EQ(std::filesystem::status(drive.Host(name)).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << name;
     EXPECT_EQ(std::filesystem::status(drive.Host("PCITEMP")).permissions(), std::filesystem::perms::owner_all);
     EXPECT_FALSE(drive.Platform().Status("c:\\PCITEMP")->ownedByOther);
+}
+
+// A folder of the running user left open to others is closed to them as a
+// new one would be; the drive's root and other users' folders stay as they are.
+TEST(PosixPlatform, AFolderOfTheRunningUserIsMadePrivate) {
+    TempDrive drive;
+    drive.MakeFolder("PCITEMP");
+    drive.MakeFolder("theirs");
+    for (const char* folder : {"", "PCITEMP", "theirs"}) ::chmod(drive.Host(folder).c_str(), 0777);
+    const bool otherUser = kovtest::GiveToAnotherUser(drive.Host("theirs"));
+    auto& platform = drive.Platform();
+
+    EXPECT_TRUE(platform.MakeFolderPrivate("c:\\pcitemp").ok());
+    EXPECT_EQ(platform.MakeFolderPrivate("c:\\").Text(), "no permission");
+    EXPECT_EQ(platform.MakeFolderPrivate("c:\\nothing").Text(), "not found");
+    if (otherUser) {
+        EXPECT_EQ(platform.MakeFolderPrivate("c:\\theirs").Text(), "no permission");
+        EXPECT_EQ(std::filesystem::status(drive.Host("theirs")).permissions(), std::filesystem::perms::all);
+    }
+
+    EXPECT_EQ(std::filesystem::status(drive.Host("PCITEMP")).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(drive.Host("")).permissions(), std::filesystem::perms::all);
 }
 
 TEST(PosixPlatform, FileErrorNamesTheFileAndTheCause) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
@@ -10,6 +11,7 @@
 #include "tests/support/AllocationPeak.h"
 #include "tests/support/JobFixture.h"
 #include "tests/support/Links.h"
+#include "tests/support/OtherUsersEntries.h"
 #include "tests/support/QueueRecords.h"
 
 namespace {
@@ -139,12 +141,14 @@ const RunCase kRunCases[] = {
      {"ERROR Another Run Is in Progress, This Run Did Nothing: c:\\KOV_PCI.LCK"},
      "kov_pci_util: another run is in progress on this drive (c:\\KOV_PCI.LCK is held); this run does nothing.\n"},
     {"ALockThatCannotBeMadeIsNoOtherRunAndNothingStarts",
-     [](kovtest::TempDrive& drive, auto&) {
+     [](kovtest::TempDrive& drive, kovtest::FaultyPlatform& platform) {
          drive.MakeFolder("KOV_PCI.LCK");
+         platform.FailRenames();
          return true;
      }, nullptr, kAutoRun,
      ExitStatus::CannotStart, 0, 0, 0, 0, false, {},
-     "kov_pci_util: cannot create the run lock c:\\KOV_PCI.LCK: not a plain file; this run does nothing.\n"},
+     "kov_pci_util: cannot create the run lock c:\\KOV_PCI.LCK: a folder has its name and cannot be moved aside (the "
+     "rename fails); this run does nothing.\n"},
     {"AButtonsJobsCountAndEndWithoutTotals", kNothingMeanwhile, nullptr,
      [](kov::Run& run) { return run.Jobs({kov::ProcessBDriveQueJob, kov::ProcessZBackJob}); },
      ExitStatus::AllDone, 0, 1, 0, 0, true,
@@ -288,6 +292,124 @@ TEST_P(RunOutcomeTest, GivesTheStatusTheCountsAndTheLogOfTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunOutcomeTest, ::testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What may stand at the run lock's name: only a plain file of the running
+// user with one name is the lock. Anything else, put there by anyone who may
+// write the drive's root, is moved aside under a fresh name, said in the log
+// and the outcome, and the run goes on; it never keeps the run from starting.
+struct LockCase {
+    const char* name;
+    // Puts it at the lock's host path; false where this system cannot.
+    std::function<bool(kovtest::TempDrive&, const std::string& lock)> put;
+    // Its owner holds it open, as a run holds the lock.
+    bool held;
+    // How the log names it; null for a lock of the running user.
+    const char* what;
+};
+
+void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
+
+class RunLockTest : public RunTest, public ::testing::WithParamInterface<LockCase> {
+protected:
+    // The names at the drive's root that the lock's name starts, but is not.
+    Lines AsideNames() const {
+        Lines names;
+        for (const auto& entry : std::filesystem::directory_iterator(drive.Root())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("KOV_PCI.LCK.", 0) == 0) names.push_back(name);
+        }
+        return names;
+    }
+};
+
+const LockCase kLockCases[] = {
+    {"ALockLeftByAnEarlierRun", [](auto& drive, auto&) { drive.Write("KOV_PCI.LCK", ""); return true; }, false,
+     nullptr},
+    {"ALinkLeadingNowhere",
+     [](auto& drive, const std::string& lock) { return kovtest::MakeFileLink(lock, drive.Host("made-through-a-link")); },
+     false, "a link"},
+    {"ALinkToAFolder", [](auto& drive, const std::string& lock) { return kovtest::MakeFolderLink(lock, drive.Host("pos")); },
+     false, "a link"},
+    {"AFolder", [](auto& drive, auto&) { drive.MakeFolder("KOV_PCI.LCK"); return true; }, false, "a folder"},
+    {"APipe", [](auto&, const std::string& lock) { return kovtest::MakePipe(lock); }, false, "a device or pipe"},
+    {"AFileOfAnotherUser",
+     [](auto& drive, const std::string& lock) {
+         drive.Write("KOV_PCI.LCK", "");
+         return kovtest::GiveToAnotherUser(lock);
+     },
+     false, "a file of another user"},
+    {"AFileOfAnotherUserThatUserHolds",
+     [](auto& drive, const std::string& lock) {
+         drive.Write("KOV_PCI.LCK", "");
+         return kovtest::GiveToAnotherUser(lock);
+     },
+     true, "a file of another user"},
+    {"ASecondNameOfAnotherFile",
+     [](auto& drive, const std::string& lock) {
+         drive.Write("pos/other.txt", "another file");
+         std::filesystem::create_hard_link(drive.Host("pos/other.txt"), lock);
+         return true;
+     },
+     false, "a file with more than one name"},
+};
+
+TEST_P(RunLockTest, OnlyALockOfTheRunningUserCountsAndNothingElseKeepsTheRunFromStarting) {
+    const LockCase& c = GetParam();
+    const std::string lock = drive.Host("KOV_PCI.LCK");
+    if (!c.put(drive, lock)) GTEST_SKIP() << "this system cannot make what the case needs";
+#ifdef _WIN32
+    if (c.held) GTEST_SKIP() << "Windows moves no file that another program holds";
+#endif
+    std::unique_ptr<kovtest::FileLock> owner;
+    if (c.held) owner = std::make_unique<kovtest::FileLock>(lock);
+
+    kov::Run run(context);
+    const kov::Outcome outcome = run.AutoRunUnattended();
+
+    EXPECT_NE(drive.Read("bdrive/QU00000001.QUE"), kClearQueue);
+    EXPECT_EQ(platform.ErrorOutput(), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock)));
+    EXPECT_FALSE(drive.Exists("made-through-a-link"));
+    const Lines log = LogLines();
+    ASSERT_FALSE(log.empty());
+    if (!c.what) {
+        EXPECT_EQ(outcome.status, ExitStatus::AllDone);
+        EXPECT_EQ(log.front(), "[AutoRun Processing Start by user] ");
+        EXPECT_EQ(AsideNames(), Lines{});
+        return;
+    }
+    EXPECT_EQ(outcome.status, ExitStatus::SomethingLeftUndone);
+    ASSERT_EQ(outcome.skipped.size(), 1u);
+    EXPECT_EQ(outcome.skipped[0].where, "c:\\KOV_PCI.LCK");
+    const Lines aside = AsideNames();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(std::regex_match(aside[0], std::regex("KOV_PCI\\.LCK\\.[0-9a-f]{8}"))) << aside[0];
+    EXPECT_EQ(log.front(), std::string("ERROR Not a Run Lock, Moved Aside: ") + c.what + " at c:\\KOV_PCI.LCK, now c:\\" +
+                               aside[0]);
+    EXPECT_EQ(log[1], "[AutoRun Processing Start by user] ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, RunLockTest, ::testing::ValuesIn(kLockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A fresh name that someone took meanwhile is not taken from them: the next
+// one is tried.
+TEST_F(RunTest, WhatIsMovedAsideFromTheLockTakesNoNameInUse) {
+    drive.MakeFolder("KOV_PCI.LCK");
+    platform.TakeRenameTargets(1);
+
+    const kov::Outcome outcome = kov::Run(context).AutoRunUnattended();
+
+    EXPECT_EQ(outcome.status, ExitStatus::SomethingLeftUndone);
+    int folders = 0;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(drive.Root())) {
+        if (entry.path().filename().string().rfind("KOV_PCI.LCK.", 0) != 0) continue;
+        (entry.is_directory() ? folders : files) += 1;
+    }
+    EXPECT_EQ(folders, 1);
+    EXPECT_EQ(files, 1);
+}
 
 // Counts are the run's own: what earlier runs added stays in the totals
 // line only.

@@ -64,9 +64,24 @@ TEST(Win32Platform, WhatTheProgramCreatesIsPrivate) {
     TempDrive drive;
     ASSERT_NE(drive.Platform().CreateWrite("c:\\new.que").file, nullptr);
     ASSERT_NE(drive.Platform().OpenAppend("c:\\new.log").file, nullptr);
+    ASSERT_NE(drive.Platform().OpenLock("c:\\new.lck").file, nullptr);
     ASSERT_TRUE(drive.Platform().CreateFolder("c:\\PCITEMP"));
-    for (const char* name : {"new.que", "new.log", "PCITEMP"}) EXPECT_TRUE(kovtest::IsPrivateFile(drive.Host(name))) << name;
+    for (const char* name : {"new.que", "new.log", "new.lck", "PCITEMP"})
+        EXPECT_TRUE(kovtest::IsPrivateFile(drive.Host(name))) << name;
     EXPECT_FALSE(drive.Platform().Status("c:\\PCITEMP")->ownedByOther);
+}
+
+// A folder of its own that the program takes over from before is given
+// the access list of one it creates.
+TEST(Win32Platform, AFolderOfItsOwnIsMadePrivate) {
+    TempDrive drive;
+    drive.MakeFolder("old");
+    kovtest::LetEverybodyRead(drive.Host("old"));
+    EXPECT_EQ(drive.Platform().MakeFolderPrivate("c:\\").Text(), "no permission");
+    if (SecurityOf(drive.Host("old")).find("(A;;FR;;;WD)") == std::string::npos)
+        GTEST_SKIP() << "Wine keeps no access list of a folder: it shows one made from the Unix mode";
+    ASSERT_TRUE(drive.Platform().MakeFolderPrivate("c:\\old").ok());
+    EXPECT_TRUE(kovtest::IsPrivateFile(drive.Host("old")));
 }
 
 TEST(Win32Platform, DrivesAreTheMachinesOwnUnlessMapped) {
