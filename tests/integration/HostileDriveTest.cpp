@@ -22,6 +22,7 @@
 #include "platform/PlatformWrapper.h"
 #include "platform/WorkCopy.h"
 #include "res/Resources.h"
+#include "tests/support/CardNumberScan.h"
 #include "tests/support/DeepTree.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"
@@ -492,6 +493,61 @@ TEST_F(HostileDriveTest, AFileChangedByAnotherProgramDuringItsRewriteIsLeftAsItI
                          "c:\\bdrive\\QU00000001.QUE",
                          "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
                          "BDrive QUE Processing Complete: Files: 1"}));
+    }
+}
+
+// Another program that writes to a queue file just as its rewrite takes its
+// place, after the last check and before the rename, writes to the file
+// being replaced. What it wrote by then is kept, still in the clear, and the
+// next run protects it; what it may write to the old file later cannot be
+// kept. Either way the run says so and ends with a file error.
+TEST_F(HostileDriveTest, RecordsWrittenJustAsAFileIsReplacedAreKeptOrTold) {
+    struct Case {
+        const char* name;
+        bool writesBeforeTheRenameEnds;
+        const char* line;
+        std::string content;  // after the run, with the first record protected
+    };
+    const Case cases[] = {
+        {"appends a record and closes", true,
+         "ERROR Records Written While the File Was Replaced, Kept Unprotected for the Next Run: QU00000001.QUE in "
+         "c:\\bdrive\\QU00000001.QUE",
+         kQueue + kOtherQueue},
+        {"opens it and appends only after the run", false,
+         "ERROR File Opened for Writing While It Was Replaced, Records Written Since May Be Lost: QU00000001.QUE in "
+         "c:\\bdrive\\QU00000001.QUE",
+         kQueue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(drive.Host("pos/KOV_PCI.LOG"));
+        drive.Write("bdrive/QU00000001.QUE", kQueue);
+        const std::string host = drive.Host("bdrive/QU00000001.QUE");
+        std::unique_ptr<Writer> writer;
+        drive.Platform().SetBeforeReplaceRename([&](const std::string&) {
+            if (writer) return;
+            writer = std::make_unique<Writer>(host);
+            if (c.writesBeforeTheRenameEnds) EXPECT_TRUE(writer->WriteAndEnd());
+        });
+        dialog = std::make_unique<CCardCleanDlg>(platform, drive.Settings());
+        dialog->m_pCmdInfo = &cmdInfo;
+        Run({"-AUTORUN"});
+        drive.Platform().SetBeforeReplaceRename(nullptr);
+        ASSERT_TRUE(writer) << "the run never came to the rename";
+        if (!c.writesBeforeTheRenameEnds) EXPECT_TRUE(writer->WriteAndEnd());
+
+        const std::string kept = drive.Read("bdrive/QU00000001.QUE");
+        ASSERT_EQ(kept.size(), c.content.size());
+        EXPECT_TRUE(kovtest::FindCardNumbers(kept.substr(0, kQueue.size())).empty());
+        EXPECT_TRUE(kovtest::SameBytes(kept.substr(kQueue.size()), c.content.substr(kQueue.size())));
+        const Lines lines = LogLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+        EXPECT_EQ(dialog->RunOutcome().status, kov::ExitStatus::FileError);
+
+        Jobs next(drive.Platform());
+        kov::ProcessBDriveQueJob(next.Context());
+        EXPECT_TRUE(next.counters.errors.empty());
+        EXPECT_TRUE(kovtest::FindCardNumbers(drive.Read("bdrive/QU00000001.QUE")).empty());
     }
 }
 
