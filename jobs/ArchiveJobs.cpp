@@ -319,6 +319,13 @@ private:
             added = zip_.AddFileAsMember(ScratchPath(member->scratchName), member->stored, kDefaultCompression) && added;
         }
         const bool written = zip_.CloseArchive() && added;
+        if (zip_.WrittenWhileReplaced()) {
+            log_.Append(StringFormat(kArchiveWrittenWhileReplacedLine, EscapedName(archive.name).c_str(),
+                                     EscapedName(archive.path).c_str()));
+            context_.counters.errors.push_back(
+                {archive.path, IoStatus(IoStatus::Code::WrittenWhileReplaced).Text()});
+            ++context_.counters.fileErrors;
+        }
         if (zip_.ChangedMeanwhile())
             log_.Append(StringFormat(kFileChangedLine, EscapedName(archive.name).c_str(),
                                      EscapedName(archive.path).c_str()));

@@ -28,6 +28,11 @@ inline constexpr const char* kWrittenWhileReplacedLine =
 // to it: what it writes there is lost. %s: the name, then the full path.
 inline constexpr const char* kOpenedWhileReplacedLine =
     "ERROR File Opened for Writing While It Was Replaced, Records Written Since May Be Lost: %s in %s\r\n";
+// An archive written to that way: what was added follows the archive's end,
+// kept there; ZIP readers pass over it, and later runs cannot open the
+// archive and leave it as it is. %s: the name, then the full path.
+inline constexpr const char* kArchiveWrittenWhileReplacedLine =
+    "ERROR Archive Written While It Was Replaced, Added Bytes Kept After Its End: %s in %s\r\n";
 // Why a processor failed on a file, written just before the job's own error
 // line. %s: the reason ("held by another program"), the name, then the full
 // path (of the work copy, for the work copy's line).

@@ -26,6 +26,7 @@
 #include "tests/support/DeepTree.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/ZipTool.h"
 #include "util/NameCompare.h"
@@ -573,6 +574,43 @@ TEST_F(HostileDriveTest, AnArchiveChangedByAnotherProgramDuringItsUpdateIsLeftAs
                                  "c:\\ddrive\\B0001.zip",
                                  "ERROR Zip Failed on File: order1.que to c:\\ddrive",
                                  "DDrive Processing Complete Archives: 1 Files 1 "}));
+}
+
+// What another program appends to an archive just as its rewrite takes its
+// place is kept after the archive's end, where unzip and Python's zipfile
+// pass over it, and the run says so.
+TEST_F(HostileDriveTest, WhatIsAppendedToAnArchiveJustAsItIsReplacedIsKeptAfterItsEnd) {
+    kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
+    const std::string host = drive.Host("ddrive/B0001.zip");
+    drive.Platform().SetBeforeReplaceRename([&](const std::string& path) {
+        if (path == "c:\\ddrive\\B0001.zip") EXPECT_TRUE(Writer(host).WriteAndEnd());
+    });
+    Jobs jobs(drive.Platform());
+    kov::ProcessDDriveJob(jobs.Context());
+    drive.Platform().SetBeforeReplaceRename(nullptr);
+
+    const std::string archive = drive.Read("ddrive/B0001.zip");
+    ASSERT_GT(archive.size(), kOtherQueue.size());
+    EXPECT_TRUE(kovtest::SameBytes(archive.substr(archive.size() - kOtherQueue.size()), kOtherQueue));
+    const kovtest::ZipContent content = kovtest::ReadZip(host);
+    ASSERT_TRUE(content.ok) << content.error;
+    ASSERT_EQ(content.members.size(), 1u);
+    EXPECT_TRUE(kovtest::FindCardNumbers(content.members[0].content).empty());
+    EXPECT_EQ(kovtest::RunProgram("/usr/bin/env", {"unzip", "-tq", host}).exitStatus, 0);
+    const Lines lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "ERROR Archive Written While It Was Replaced, Added Bytes Kept After Its End: B0001.zip in "
+                        "c:\\ddrive\\B0001.zip"),
+              lines.end());
+    EXPECT_EQ(jobs.counters.fileErrors, 1);
+
+    // libzip will not open an archive with bytes after its end: later runs
+    // leave it as it is, and say so.
+    fs::remove(drive.Host("pos/KOV_PCI.LOG"));
+    Jobs next(drive.Platform());
+    kov::ProcessDDriveJob(next.Context());
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B0001.zip"), archive));
+    EXPECT_EQ(LogLines()[2], "ERROR Processing Archive c:\\ddrive\\B0001.zip");
 }
 
 TEST_F(HostileDriveTest, AFileAnotherProgramHoldsOpenForWritingIsNotRewritten) {
