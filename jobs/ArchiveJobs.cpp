@@ -319,11 +319,11 @@ private:
             added = zip_.AddFileAsMember(ScratchPath(member->scratchName), member->stored, kDefaultCompression) && added;
         }
         const bool written = zip_.CloseArchive() && added;
-        if (zip_.WrittenWhileReplaced()) {
-            log_.Append(StringFormat(kArchiveWrittenWhileReplacedLine, EscapedName(archive.name).c_str(),
-                                     EscapedName(archive.path).c_str()));
-            context_.counters.errors.push_back(
-                {archive.path, IoStatus(IoStatus::Code::WrittenWhileReplaced).Text()});
+        if (const IoStatus& writtenMeanwhile = zip_.WrittenWhileReplaced(); !writtenMeanwhile.ok()) {
+            const bool keptAfterEnd = writtenMeanwhile.code() == IoStatus::Code::WrittenWhileReplaced;
+            log_.Append(StringFormat(keptAfterEnd ? kArchiveWrittenWhileReplacedLine : kOpenedWhileReplacedLine,
+                                     EscapedName(archive.name).c_str(), EscapedName(archive.path).c_str()));
+            context_.counters.errors.push_back({archive.path, writtenMeanwhile.Text()});
             ++context_.counters.fileErrors;
         }
         if (zip_.ChangedMeanwhile())

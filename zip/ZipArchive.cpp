@@ -261,7 +261,7 @@ bool ZipArchive::CloseArchive() {
     if (!archive_) return false;
     bool written = false;
     changedMeanwhile_ = false;
-    writtenWhileReplaced_ = false;
+    writtenWhileReplaced_ = {};
     if (updateFailed_) {
         zip_discard(archive_);
     } else if (zip_close(archive_) == 0) {

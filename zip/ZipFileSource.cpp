@@ -20,7 +20,7 @@ constexpr std::size_t kMemberBufferSize = 64 << 10;
 class FileSource {
 public:
     FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath, const SpaceReserve& reserve,
-               std::string memberPath = {}, bool* writtenWhileReplaced = nullptr)
+               std::string memberPath = {}, IoStatus* writtenWhileReplaced = nullptr)
         : platform_(platform),
           file_(std::move(file)),
           archivePath_(std::move(archivePath)),
@@ -186,7 +186,7 @@ private:
         try {
             const IoStatus status = update_->ReplaceFile();
             replaced = status.Replaced();
-            if (writtenWhileReplaced_) *writtenWhileReplaced_ = replaced && !status.ok();
+            if (writtenWhileReplaced_ && replaced) *writtenWhileReplaced_ = status;
         } catch (const FileError&) {
             platform_.DeleteFile(WorkCopy::PathFor(platform_, archivePath_));
             throw;
@@ -201,7 +201,7 @@ private:
     std::string archivePath_;
     SpaceReserve reserve_;
     std::string memberPath_;  // a member's file, opened while it is read
-    bool* writtenWhileReplaced_;
+    IoStatus* writtenWhileReplaced_;
     bool reading_ = false;
     zip_error_t error_;
     std::int64_t size_ = -1;
@@ -224,7 +224,7 @@ zip_source* Created(FileSource* source, zip_error* error) {
 }  // namespace
 
 zip_source* MakeZipFileSource(Platform& platform, std::unique_ptr<File> file, const std::string& archivePath,
-                              const SpaceReserve& reserve, zip_error* error, bool* writtenWhileReplaced) {
+                              const SpaceReserve& reserve, zip_error* error, IoStatus* writtenWhileReplaced) {
     return Created(new FileSource(platform, std::move(file), archivePath, reserve, {}, writtenWhileReplaced), error);
 }
 

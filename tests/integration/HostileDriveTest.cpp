@@ -528,14 +528,18 @@ TEST_F(HostileDriveTest, RecordsWrittenJustAsAFileIsReplacedAreKeptOrTold) {
         drive.Platform().SetBeforeReplaceRename([&](const std::string&) {
             if (writer) return;
             writer = std::make_unique<Writer>(host);
-            if (c.writesBeforeTheRenameEnds) EXPECT_TRUE(writer->WriteAndEnd());
+            if (c.writesBeforeTheRenameEnds) {
+                EXPECT_TRUE(writer->WriteAndEnd());
+            }
         });
         dialog = std::make_unique<CCardCleanDlg>(platform, drive.Settings());
         dialog->m_pCmdInfo = &cmdInfo;
         Run({"-AUTORUN"});
         drive.Platform().SetBeforeReplaceRename(nullptr);
         ASSERT_TRUE(writer) << "the run never came to the rename";
-        if (!c.writesBeforeTheRenameEnds) EXPECT_TRUE(writer->WriteAndEnd());
+        if (!c.writesBeforeTheRenameEnds) {
+            EXPECT_TRUE(writer->WriteAndEnd());
+        }
 
         const std::string kept = drive.Read("bdrive/QU00000001.QUE");
         ASSERT_EQ(kept.size(), c.content.size());
@@ -583,7 +587,9 @@ TEST_F(HostileDriveTest, WhatIsAppendedToAnArchiveJustAsItIsReplacedIsKeptAfterI
     kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
     const std::string host = drive.Host("ddrive/B0001.zip");
     drive.Platform().SetBeforeReplaceRename([&](const std::string& path) {
-        if (path == "c:\\ddrive\\B0001.zip") EXPECT_TRUE(Writer(host).WriteAndEnd());
+        if (path == "c:\\ddrive\\B0001.zip") {
+            EXPECT_TRUE(Writer(host).WriteAndEnd());
+        }
     });
     Jobs jobs(drive.Platform());
     kov::ProcessDDriveJob(jobs.Context());
