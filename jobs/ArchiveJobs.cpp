@@ -319,6 +319,13 @@ private:
             added = zip_.AddFileAsMember(ScratchPath(member->scratchName), member->stored, kDefaultCompression) && added;
         }
         const bool written = zip_.CloseArchive() && added;
+        if (const IoStatus& writtenMeanwhile = zip_.WrittenWhileReplaced(); !writtenMeanwhile.ok()) {
+            const bool keptAfterEnd = writtenMeanwhile.code() == IoStatus::Code::WrittenWhileReplaced;
+            log_.Append(StringFormat(keptAfterEnd ? kArchiveWrittenWhileReplacedLine : kOpenedWhileReplacedLine,
+                                     EscapedName(archive.name).c_str(), EscapedName(archive.path).c_str()));
+            context_.counters.errors.push_back({archive.path, writtenMeanwhile.Text()});
+            ++context_.counters.fileErrors;
+        }
         if (zip_.ChangedMeanwhile())
             log_.Append(StringFormat(kFileChangedLine, EscapedName(archive.name).c_str(),
                                      EscapedName(archive.path).c_str()));

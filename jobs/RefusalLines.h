@@ -18,6 +18,21 @@ inline constexpr const char* kFileIsLinkLine = "ERROR File Is a Link, Not Follow
 // it was being rewritten; it stays as it is. %s: the name, then the full path.
 inline constexpr const char* kFileChangedLine =
     "ERROR File Changed by Another Program, Left for the Next Run: %s in %s\r\n";
+// Another program wrote to the file after its last check, just as the
+// rewrite took its place: what it added is on the file still unprotected,
+// and the next run protects it. %s: the name, then the full path.
+inline constexpr const char* kWrittenWhileReplacedLine =
+    "ERROR Records Written While the File Was Replaced, Kept Unprotected for the Next Run: %s in %s\r\n";
+// Another program opened the file for writing then and may still write to
+// the old file, which has no name any more, or changed it without adding
+// to it: what it writes there is lost. %s: the name, then the full path.
+inline constexpr const char* kOpenedWhileReplacedLine =
+    "ERROR File Opened for Writing While It Was Replaced, Records Written Since May Be Lost: %s in %s\r\n";
+// An archive written to that way: what was added follows the archive's end,
+// kept there; ZIP readers pass over it, and later runs cannot open the
+// archive and leave it as it is. %s: the name, then the full path.
+inline constexpr const char* kArchiveWrittenWhileReplacedLine =
+    "ERROR Archive Written While It Was Replaced, Added Bytes Kept After Its End: %s in %s\r\n";
 // Why a processor failed on a file, written just before the job's own error
 // line. %s: the reason ("held by another program"), the name, then the full
 // path (of the work copy, for the work copy's line).

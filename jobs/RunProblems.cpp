@@ -37,6 +37,12 @@ void ReportProcessFailure(const JobContext& context, const ProcessResult& result
         context.log.Append(
             StringFormat(kFileChangedLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
         break;
+    case ProcessResult::Ending::WrittenWhileReplaced:
+        context.log.Append(StringFormat(
+            result.why.code() == IoStatus::Code::WrittenWhileReplaced ? kWrittenWhileReplacedLine : kOpenedWhileReplacedLine,
+            EscapedName(name).c_str(), EscapedName(path).c_str()));
+        ++context.counters.fileErrors;
+        break;
     }
     context.counters.errors.push_back({where, reason});
 }

@@ -15,6 +15,8 @@ std::string IoStatus::Text() const {
     case Code::Changed: return "changed by another program meanwhile";
     case Code::NoSpace: return message_.empty() ? "no space left on the drive" : message_;
     case Code::Exists: return "the name is taken";
+    case Code::WrittenWhileReplaced: return "written to by another program while it was replaced";
+    case Code::OpenedWhileReplaced: return "opened for writing by another program while it was replaced";
     case Code::Other: break;
     }
     return message_.empty() ? "failed" : message_;

@@ -24,6 +24,15 @@ public:
         Changed,         // another program changed it meanwhile
         NoSpace,
         Exists,          // another entry has the name a file was to take
+        // The replace took place, but another program wrote to the file
+        // between the last check and the rename: what it added went onto the
+        // new file as written.
+        WrittenWhileReplaced,
+        // The replace took place, but another program opened the file for
+        // writing between the last check and the rename: it still has the
+        // old file open, or changed it without adding to it, and what it
+        // writes there is not seen again.
+        OpenedWhileReplaced,
         Other,
     };
 
@@ -31,6 +40,9 @@ public:
     IoStatus(Code code, std::string message = {}) : code_(code), message_(std::move(message)) {}
 
     bool ok() const { return code_ == Code::Ok; }
+    // Whether a replace took place all the same (WrittenWhileReplaced,
+    // OpenedWhileReplaced).
+    bool Replaced() const { return ok() || code_ == Code::WrittenWhileReplaced || code_ == Code::OpenedWhileReplaced; }
     Code code() const { return code_; }
     // In words a POS administrator knows ("held by another program"); for
     // Other the system's message, for NoSpace what was needed when told.

@@ -146,7 +146,11 @@ public:
     // another file took its name, its size or last-write time changed, or
     // another program opened it for writing meanwhile. A read-only original
     // is refused with FileError, as is a work copy that is no longer the file
-    // written; both files then stay as they are.
+    // written; both files then stay as they are. Where the system can tell
+    // that another program wrote to original after the last check, before
+    // the rename, the replace stands and what it added to original goes onto
+    // the end of the new file: WrittenWhileReplaced, or OpenedWhileReplaced
+    // when it may write to the old file still or changed it without adding.
     virtual IoStatus Replace(File& workCopy, File& original) = 0;
     // Forces the folder's names onto the disk, as File::Sync does a file's
     // content: a rename by Replace survives a power cut only once its

@@ -89,7 +89,7 @@ void WorkCopy::Finish() {
 IoStatus WorkCopy::ReplaceFile() {
     if (!platform_.Status(original_.Path())) return {};
     IoStatus replaced = platform_.Replace(*file_, original_);
-    if (replaced.ok())
+    if (replaced.Replaced())
         platform_.SyncFolder(FolderOf(path_));
     else
         platform_.DeleteFile(path_);

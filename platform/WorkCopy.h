@@ -44,7 +44,9 @@ public:
     // the original. Not ok when the file changed since it was opened:
     // it is left as it is and the work copy is deleted. When the file has
     // gone meanwhile the work copy stays under its own name. A read-only file
-    // is refused with a FileError and both files stay.
+    // is refused with a FileError and both files stay. When another program
+    // wrote to the file between the last check and the replace, the replace
+    // stands and the status says so (IoStatus::Replaced).
     IoStatus ReplaceFile();
 
 private:

@@ -4,6 +4,7 @@ namespace kov {
 
 ProcessResult ReplaceResult(const IoStatus& replaced) {
     if (replaced.ok()) return {};
+    if (replaced.Replaced()) return {ProcessResult::Ending::WrittenWhileReplaced, replaced};
     return {ProcessResult::Ending::ChangedMeanwhile, replaced};
 }
 
@@ -12,7 +13,8 @@ int ResultNumber(const ProcessResult& result) {
     case ProcessResult::Ending::Done: return 0;
     case ProcessResult::Ending::NotOpened: return 1;
     case ProcessResult::Ending::NoWorkCopy: return 2;
-    case ProcessResult::Ending::ChangedMeanwhile: return 3;
+    case ProcessResult::Ending::ChangedMeanwhile:
+    case ProcessResult::Ending::WrittenWhileReplaced: return 3;
     case ProcessResult::Ending::NotReadToEnd: break;
     }
     return 1;
@@ -21,7 +23,8 @@ int ResultNumber(const ProcessResult& result) {
 int RipResultNumber(const ProcessResult& result) {
     switch (result.ending) {
     case ProcessResult::Ending::Done: return 0;
-    case ProcessResult::Ending::ChangedMeanwhile: return 3;
+    case ProcessResult::Ending::ChangedMeanwhile:
+    case ProcessResult::Ending::WrittenWhileReplaced: return 3;
     default: return 1;
     }
 }

@@ -13,6 +13,9 @@ struct ProcessResult {
         NoWorkCopy,
         NotReadToEnd,      // a read failed part way; the file stays as it was
         ChangedMeanwhile,  // another program changed the file; it stays for the next run
+        // The file was replaced, but another program wrote to it meanwhile:
+        // what it added is on the file unprotected, for the next run.
+        WrittenWhileReplaced,
     };
 
     Ending ending = Ending::Done;
@@ -21,12 +24,12 @@ struct ProcessResult {
     bool Done() const { return ending == Ending::Done; }
 };
 
-// Done, or when the work copy did not take the file's place (replaced not
-// ok), the file changed meanwhile.
+// Done; written while replaced when the work copy took the file's place
+// while another program wrote to it; else the file changed meanwhile.
 ProcessResult ReplaceResult(const IoStatus& replaced);
 
 // The int the dialog's ProtectQueueFile and ProtectListFile return: 0 done,
-// 1 not opened, 2 no work copy, 3 changed meanwhile.
+// 1 not opened, 2 no work copy, 3 changed meanwhile (or while replaced).
 int ResultNumber(const ProcessResult& result);
 // The int the dialog's RipDepositBatch returns, whose callers tell no
 // failure from another: 0 done, 3 changed meanwhile, 1 any other.

@@ -133,7 +133,8 @@ void ZipArchive::OpenArchive(const std::string& path) {
     if (!opened.file) return;
     zip_error_t error;
     zip_error_init(&error);
-    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(opened.file), path, reserve_, &error)) {
+    if (zip_source_t* source = MakeZipFileSource(platform_, std::move(opened.file), path, reserve_, &error,
+                                                      &writtenWhileReplaced_)) {
         // An archive whose central directory and local headers disagree is
         // refused: other tools read its members by the local headers, and a
         // rewrite from the directory would make them unreadable. libzip
@@ -260,6 +261,7 @@ bool ZipArchive::CloseArchive() {
     if (!archive_) return false;
     bool written = false;
     changedMeanwhile_ = false;
+    writtenWhileReplaced_ = {};
     if (updateFailed_) {
         zip_discard(archive_);
     } else if (zip_close(archive_) == 0) {

@@ -84,6 +84,10 @@ public:
     // Whether the last CloseArchive wrote nothing because another program
     // changed the archive while it was open; it is then left as it is.
     bool ChangedMeanwhile() const { return changedMeanwhile_; }
+    // Not ok when the last CloseArchive's rewrite took the archive's place
+    // while another program wrote to it (IoStatus::Replaced): what it added
+    // follows the archive's end.
+    const IoStatus& WrittenWhileReplaced() const { return writtenWhileReplaced_; }
 
 private:
     std::string FreeMemberName(const std::string& name);
@@ -99,6 +103,7 @@ private:
     std::unordered_map<std::string, int> nextCopy_;
     bool updateFailed_ = false;
     bool changedMeanwhile_ = false;
+    IoStatus writtenWhileReplaced_;
 };
 
 }  // namespace kov

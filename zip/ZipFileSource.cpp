@@ -20,12 +20,13 @@ constexpr std::size_t kMemberBufferSize = 64 << 10;
 class FileSource {
 public:
     FileSource(Platform& platform, std::unique_ptr<File> file, std::string archivePath, const SpaceReserve& reserve,
-               std::string memberPath = {})
+               std::string memberPath = {}, IoStatus* writtenWhileReplaced = nullptr)
         : platform_(platform),
           file_(std::move(file)),
           archivePath_(std::move(archivePath)),
           reserve_(reserve),
-          memberPath_(std::move(memberPath)) {
+          memberPath_(std::move(memberPath)),
+          writtenWhileReplaced_(writtenWhileReplaced) {
         zip_error_init(&error_);
     }
     ~FileSource() { zip_error_fini(&error_); }
@@ -177,12 +178,15 @@ private:
     // open file, Windows, closes it first). A work copy that could not take
     // the archive's place is deleted: it holds the archive's content and is
     // no use to anyone. An archive that another program changed meanwhile
-    // is left as it is.
+    // is left as it is; one written to just as the copy took its place is
+    // replaced all the same, and told.
     zip_int64_t CommitWrite() {
         update_->Finish();
         bool replaced = false;
         try {
-            replaced = update_->ReplaceFile().ok();
+            const IoStatus status = update_->ReplaceFile();
+            replaced = status.Replaced();
+            if (writtenWhileReplaced_ && replaced) *writtenWhileReplaced_ = status;
         } catch (const FileError&) {
             platform_.DeleteFile(WorkCopy::PathFor(platform_, archivePath_));
             throw;
@@ -197,6 +201,7 @@ private:
     std::string archivePath_;
     SpaceReserve reserve_;
     std::string memberPath_;  // a member's file, opened while it is read
+    IoStatus* writtenWhileReplaced_;
     bool reading_ = false;
     zip_error_t error_;
     std::int64_t size_ = -1;
@@ -219,8 +224,8 @@ zip_source* Created(FileSource* source, zip_error* error) {
 }  // namespace
 
 zip_source* MakeZipFileSource(Platform& platform, std::unique_ptr<File> file, const std::string& archivePath,
-                              const SpaceReserve& reserve, zip_error* error) {
-    return Created(new FileSource(platform, std::move(file), archivePath, reserve), error);
+                              const SpaceReserve& reserve, zip_error* error, IoStatus* writtenWhileReplaced) {
+    return Created(new FileSource(platform, std::move(file), archivePath, reserve, {}, writtenWhileReplaced), error);
 }
 
 zip_source* MakeZipMemberSource(Platform& platform, const std::string& path, zip_error* error) {

@@ -18,9 +18,11 @@ namespace kov {
 // its reserve, which is synced and put in the archive's place on commit
 // (ZIP_ER_CHANGED when another program changed the archive
 // meanwhile, which is then left as it is); a rolled-back update deletes it.
-// Null on failure, with the reason in error.
+// A commit whose replace stood although another program wrote to the
+// archive meanwhile puts that status in *writtenWhileReplaced. Null on
+// failure, with the reason in error.
 zip_source* MakeZipFileSource(Platform& platform, std::unique_ptr<File> file, const std::string& archivePath,
-                              const SpaceReserve& reserve, zip_error* error);
+                              const SpaceReserve& reserve, zip_error* error, IoStatus* writtenWhileReplaced = nullptr);
 
 // A libzip source over the file at path, for a member an update adds: the
 // file is opened only while libzip reads it, so an update that adds

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
+#include "platform/posix/FdTransfer.h"
 #include "platform/posix/FileLease.h"
 #include "platform/posix/SystemError.h"
 
@@ -15,6 +17,10 @@ namespace {
 // size: large enough for the disk to take them in long runs, small enough to
 // overlap the writing well.
 constexpr std::size_t kHintPiece = 8 << 20;
+
+// What another program added to a file being replaced is copied in pieces
+// of this size.
+constexpr std::size_t kAddedPiece = 64 << 10;
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -113,8 +119,27 @@ IoStatus PosixFile::UnchangedSinceOpen() const {
     return {};
 }
 
-UniqueFd PosixFile::OpenAgain() const {
-    UniqueFd again(::openat(Folder(), Name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+IoStatus PosixFile::AddWrittenSinceOpen(int newFile) {
+    // A writer's open broke the lease; while it still has the file open the
+    // lease cannot be taken again.
+    const bool opened = leased_ && !LeaseHeld(fd_.Get());
+    const bool stillOpen = opened && TakeReadLease(fd_.Get()) != Lease::Taken;
+    const struct stat now = Stat();
+    const bool grew = now.st_size > opened_.st_size;
+    if (grew) {
+        Seek(opened_.st_size);
+        std::string piece(kAddedPiece, '\0');
+        for (std::size_t got; (got = Read(piece.data(), piece.size())) > 0;)
+            if (!WriteAllTo(newFile, piece.substr(0, got))) Fail(errno);
+        if (::fsync(newFile) != 0) Fail(errno);
+    }
+    if (stillOpen || (!grew && (opened || !SameContentStamp(now, opened_)))) return IoStatus::Code::OpenedWhileReplaced;
+    return grew ? IoStatus::Code::WrittenWhileReplaced : IoStatus();
+}
+
+UniqueFd PosixFile::OpenAgain(bool forAppending) const {
+    const int access = forAppending ? O_WRONLY | O_APPEND : O_RDONLY;
+    UniqueFd again(::openat(Folder(), Name().c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (!again.IsOpen() || ::fstat(again.Get(), &st) != 0 || !SameFile(st, opened_)) return UniqueFd();
     return again;

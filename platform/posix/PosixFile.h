@@ -37,9 +37,16 @@ public:
     // Changed), and, while it holds a read lease, nobody opened it for
     // writing (else OpenForWriting).
     IoStatus UnchangedSinceOpen() const;
-    // The entry under its name opened anew for reading, without following a
-    // link; empty unless that is still this file.
-    UniqueFd OpenAgain() const;
+    // Once its name leads to the file that replaced it (newFile, open for
+    // appending): appends to newFile, and syncs, whatever another program
+    // added to this file since it was opened. WrittenWhileReplaced when
+    // something was added; OpenedWhileReplaced when a writer broke the read
+    // lease and still has the file open or added nothing, or the file
+    // changed without growing; Ok when it is as it was. Throws FileError.
+    IoStatus AddWrittenSinceOpen(int newFile);
+    // The entry under its name opened anew for reading, or for appending,
+    // without following a link; empty unless that is still this file.
+    UniqueFd OpenAgain(bool forAppending = false) const;
 
 private:
     [[noreturn]] void Fail(int err) const;

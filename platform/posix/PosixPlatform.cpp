@@ -326,8 +326,9 @@ IoStatus PosixPlatform::Replace(File& workCopyFile, File& originalFile) {
         return unchanged;
     }
     // The owner and mode go onto the work copy through a descriptor of its
-    // own, so a link put at its name meanwhile cannot divert them.
-    const UniqueFd copy = work.OpenAgain();
+    // own, so a link put at its name meanwhile cannot divert them; what
+    // another program adds to the original after the check goes through it too.
+    const UniqueFd copy = work.OpenAgain(true);
     if (!copy.IsOpen())
         throw FileError(FileError::Cause::Generic, work.Path(), "the work copy was replaced by another file");
     struct stat copyStat {};
@@ -339,11 +340,15 @@ IoStatus PosixPlatform::Replace(File& workCopyFile, File& originalFile) {
 
     const auto workFolderBefore = FolderNames::StampOf(work.Folder());
     const auto originalFolderBefore = FolderNames::StampOf(original.Folder());
+    if (beforeReplaceRename_) beforeReplaceRename_(original.Path());
     if (::renameat(work.Folder(), work.Name().c_str(), original.Folder(), original.Name().c_str()) != 0)
         throw FileErrorFromErrno(errno, original.Path());
     Renamed({work.Folder(), workFolderBefore, work.Name()}, {original.Folder(), originalFolderBefore, original.Name()});
+    // A writer that came after the check wrote to the original, now without
+    // a name: what it added is kept on the new file, and told.
+    const IoStatus writtenMeanwhile = original.AddWrittenSinceOpen(copy.Get());
     original.Close();
-    return {};
+    return writtenMeanwhile;
 }
 
 void PosixPlatform::Renamed(const NameIn& from, const NameIn& to) {

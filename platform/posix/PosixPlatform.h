@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     // The host path behind a drive-letter path, following links; empty when
     // it has none.
     std::string HostPath(const std::string& path) const;
+    // Tests: called in Replace after its last check, just before the rename,
+    // with the path of the file replaced.
+    void SetBeforeReplaceRename(std::function<void(const std::string&)> hook) { beforeReplaceRename_ = std::move(hook); }
 
 private:
     std::optional<std::string> Resolve(const std::string& path) const;
@@ -74,6 +78,7 @@ private:
     std::map<char, UniqueFd> roots_;
     mutable FolderNames folderNames_;
     mutable FolderWalker walker_{folderNames_};
+    std::function<void(const std::string&)> beforeReplaceRename_;
 };
 
 }  // namespace kov

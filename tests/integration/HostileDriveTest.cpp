@@ -22,9 +22,11 @@
 #include "platform/PlatformWrapper.h"
 #include "platform/WorkCopy.h"
 #include "res/Resources.h"
+#include "tests/support/CardNumberScan.h"
 #include "tests/support/DeepTree.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/ZipTool.h"
 #include "util/NameCompare.h"
@@ -495,6 +497,65 @@ TEST_F(HostileDriveTest, AFileChangedByAnotherProgramDuringItsRewriteIsLeftAsItI
     }
 }
 
+// Another program that writes to a queue file just as its rewrite takes its
+// place, after the last check and before the rename, writes to the file
+// being replaced. What it wrote by then is kept, still in the clear, and the
+// next run protects it; what it may write to the old file later cannot be
+// kept. Either way the run says so and ends with a file error.
+TEST_F(HostileDriveTest, RecordsWrittenJustAsAFileIsReplacedAreKeptOrTold) {
+    struct Case {
+        const char* name;
+        bool writesBeforeTheRenameEnds;
+        const char* line;
+        std::string content;  // after the run, with the first record protected
+    };
+    const Case cases[] = {
+        {"appends a record and closes", true,
+         "ERROR Records Written While the File Was Replaced, Kept Unprotected for the Next Run: QU00000001.QUE in "
+         "c:\\bdrive\\QU00000001.QUE",
+         kQueue + kOtherQueue},
+        {"opens it and appends only after the run", false,
+         "ERROR File Opened for Writing While It Was Replaced, Records Written Since May Be Lost: QU00000001.QUE in "
+         "c:\\bdrive\\QU00000001.QUE",
+         kQueue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(drive.Host("pos/KOV_PCI.LOG"));
+        drive.Write("bdrive/QU00000001.QUE", kQueue);
+        const std::string host = drive.Host("bdrive/QU00000001.QUE");
+        std::unique_ptr<Writer> writer;
+        drive.Platform().SetBeforeReplaceRename([&](const std::string&) {
+            if (writer) return;
+            writer = std::make_unique<Writer>(host);
+            if (c.writesBeforeTheRenameEnds) {
+                EXPECT_TRUE(writer->WriteAndEnd());
+            }
+        });
+        dialog = std::make_unique<CCardCleanDlg>(platform, drive.Settings());
+        dialog->m_pCmdInfo = &cmdInfo;
+        Run({"-AUTORUN"});
+        drive.Platform().SetBeforeReplaceRename(nullptr);
+        ASSERT_TRUE(writer) << "the run never came to the rename";
+        if (!c.writesBeforeTheRenameEnds) {
+            EXPECT_TRUE(writer->WriteAndEnd());
+        }
+
+        const std::string kept = drive.Read("bdrive/QU00000001.QUE");
+        ASSERT_EQ(kept.size(), c.content.size());
+        EXPECT_TRUE(kovtest::FindCardNumbers(kept.substr(0, kQueue.size())).empty());
+        EXPECT_TRUE(kovtest::SameBytes(kept.substr(kQueue.size()), c.content.substr(kQueue.size())));
+        const Lines lines = LogLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+        EXPECT_EQ(dialog->RunOutcome().status, kov::ExitStatus::FileError);
+
+        Jobs next(drive.Platform());
+        kov::ProcessBDriveQueJob(next.Context());
+        EXPECT_TRUE(next.counters.errors.empty());
+        EXPECT_TRUE(kovtest::FindCardNumbers(drive.Read("bdrive/QU00000001.QUE")).empty());
+    }
+}
+
 TEST_F(HostileDriveTest, AnArchiveChangedByAnotherProgramDuringItsUpdateIsLeftAsItIs) {
     kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
     const std::string host = drive.Host("ddrive/B0001.zip");
@@ -517,6 +578,45 @@ TEST_F(HostileDriveTest, AnArchiveChangedByAnotherProgramDuringItsUpdateIsLeftAs
                                  "c:\\ddrive\\B0001.zip",
                                  "ERROR Zip Failed on File: order1.que to c:\\ddrive",
                                  "DDrive Processing Complete Archives: 1 Files 1 "}));
+}
+
+// What another program appends to an archive just as its rewrite takes its
+// place is kept after the archive's end, where unzip and Python's zipfile
+// pass over it, and the run says so.
+TEST_F(HostileDriveTest, WhatIsAppendedToAnArchiveJustAsItIsReplacedIsKeptAfterItsEnd) {
+    kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
+    const std::string host = drive.Host("ddrive/B0001.zip");
+    drive.Platform().SetBeforeReplaceRename([&](const std::string& path) {
+        if (path == "c:\\ddrive\\B0001.zip") {
+            EXPECT_TRUE(Writer(host).WriteAndEnd());
+        }
+    });
+    Jobs jobs(drive.Platform());
+    kov::ProcessDDriveJob(jobs.Context());
+    drive.Platform().SetBeforeReplaceRename(nullptr);
+
+    const std::string archive = drive.Read("ddrive/B0001.zip");
+    ASSERT_GT(archive.size(), kOtherQueue.size());
+    EXPECT_TRUE(kovtest::SameBytes(archive.substr(archive.size() - kOtherQueue.size()), kOtherQueue));
+    const kovtest::ZipContent content = kovtest::ReadZip(host);
+    ASSERT_TRUE(content.ok) << content.error;
+    ASSERT_EQ(content.members.size(), 1u);
+    EXPECT_TRUE(kovtest::FindCardNumbers(content.members[0].content).empty());
+    EXPECT_EQ(kovtest::RunProgram("/usr/bin/env", {"unzip", "-tq", host}).exitStatus, 0);
+    const Lines lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "ERROR Archive Written While It Was Replaced, Added Bytes Kept After Its End: B0001.zip in "
+                        "c:\\ddrive\\B0001.zip"),
+              lines.end());
+    EXPECT_EQ(jobs.counters.fileErrors, 1);
+
+    // libzip will not open an archive with bytes after its end: later runs
+    // leave it as it is, and say so.
+    fs::remove(drive.Host("pos/KOV_PCI.LOG"));
+    Jobs next(drive.Platform());
+    kov::ProcessDDriveJob(next.Context());
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B0001.zip"), archive));
+    EXPECT_EQ(LogLines()[2], "ERROR Processing Archive c:\\ddrive\\B0001.zip");
 }
 
 TEST_F(HostileDriveTest, AFileAnotherProgramHoldsOpenForWritingIsNotRewritten) {

@@ -139,7 +139,7 @@ kov::IoStatus FaultyPlatform::Replace(kov::File& workCopy, kov::File& original) 
     kov::File& realOriginal = static_cast<FaultyFile&>(original).Real();
     std::string oldContent = ContentOf(realOriginal);
     kov::IoStatus replaced = Target().Replace(static_cast<FaultyFile&>(workCopy).Real(), realOriginal);
-    if (!replaced.ok()) return replaced;
+    if (!replaced.Replaced()) return replaced;
     unsyncedReplaces_.push_back({workPath, target, std::move(oldContent)});
     const auto work = syncedSizes_.find(kov::Folded(workPath));
     if (work == syncedSizes_.end()) return replaced;

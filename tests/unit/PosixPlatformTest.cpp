@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "platform/PlatformWrapper.h"
 #include "platform/WorkCopy.h"
+#include "platform/posix/UniqueFd.h"
 #include "protect/QueueFileProtection.h"
 #include "tests/support/OtherUsersEntries.h"
 #include "tests/support/QueueRecords.h"
@@ -217,6 +220,68 @@ TEST(PosixPlatform, WithoutLeasesAFileWrittenDuringItsRewriteIsLeftAsTheWriterLe
         ASSERT_FALSE(written.empty()) << "the rewrite never came to its replace";
         EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU1.QUE"), written));
         EXPECT_FALSE(drive.Exists("bdrive/~QU1.QUE"));
+    }
+}
+
+// Another program that writes to the file after Replace's last check,
+// just before the rename, writes to the file being replaced: what it adds
+// goes onto the new file, and the replace says so; a writer that may still
+// write to the old file, or changed it without adding, is told too.
+TEST(PosixPlatform, WhatAnotherProgramWritesJustBeforeTheRenameIsKeptAndTold) {
+    using Code = kov::IoStatus::Code;
+    using Leases = kov::PosixPlatform::ReadLeases;
+    struct Case {
+        const char* name;
+        Leases leases;
+        std::function<void(const std::string& host, kov::UniqueFd& keptOpen)> write;
+        Code status;
+        std::string content;  // the file's after the replace
+    };
+    const auto append = [](bool keepOpen) {
+        return [=](const std::string& host, kov::UniqueFd& keptOpen) {
+            kov::UniqueFd fd(::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+            ASSERT_EQ(::write(fd.Get(), "more", 4), 4);
+            if (keepOpen) keptOpen = std::move(fd);
+        };
+    };
+    const auto openOnly = [](const std::string& host, kov::UniqueFd&) {
+        const kov::UniqueFd opened(::open(host.c_str(), O_WRONLY | O_CLOEXEC));
+        ASSERT_TRUE(opened.IsOpen());
+    };
+    const auto overwrite = [](const std::string& host, kov::UniqueFd&) {
+        kov::UniqueFd fd(::open(host.c_str(), O_WRONLY | O_CLOEXEC));
+        ASSERT_EQ(::write(fd.Get(), "OLD", 3), 3);
+    };
+    const Case cases[] = {
+        {"nobody writes", Leases::Taken, [](const std::string&, kov::UniqueFd&) {}, Code::Ok, "new"},
+        {"appends and closes", Leases::Taken, append(false), Code::WrittenWhileReplaced, "newmore"},
+        {"appends and keeps it open", Leases::Taken, append(true), Code::OpenedWhileReplaced, "newmore"},
+        {"opens it for writing only", Leases::Taken, openOnly, Code::OpenedWhileReplaced, "new"},
+        {"appends, without leases", Leases::NotTaken, append(false), Code::WrittenWhileReplaced, "newmore"},
+        {"overwrites in place, without leases", Leases::NotTaken, overwrite, Code::OpenedWhileReplaced, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDrive drive;
+        drive.Write("f.que", "old");
+        // Long ago, so that a write now shows in the modification time.
+        std::filesystem::last_write_time(drive.Host("f.que"),
+                                         std::filesystem::last_write_time(drive.Host("f.que")) - std::chrono::hours(24));
+        kov::DriveMap drives;
+        drives.Map('C', drive.Root());
+        kov::PosixPlatform platform(drives, c.leases);
+        kov::UniqueFd keptOpen;
+        platform.SetBeforeReplaceRename([&](const std::string&) { c.write(drive.Host("f.que"), keptOpen); });
+        auto original = platform.OpenRead("c:\\f.que").file;
+        auto work = platform.CreateWrite("c:\\~f.que").file;
+        ASSERT_TRUE(original && work);
+        work->Write("new", 3);
+        work->Sync();
+        work->Close();
+
+        EXPECT_EQ(platform.Replace(*work, *original).Text(), kov::IoStatus(c.status).Text());
+        EXPECT_EQ(drive.Read("f.que"), c.content);
+        EXPECT_FALSE(drive.Exists("~f.que"));
     }
 }
 

@@ -69,7 +69,7 @@ kov::IoStatus KillingPlatform::DeleteFile(const std::string& path) {
 kov::IoStatus KillingPlatform::Replace(kov::File& workCopy, kov::File& original) {
     kov::IoStatus replaced =
         Target().Replace(static_cast<FileWrapper&>(workCopy).Real(), static_cast<FileWrapper&>(original).Real());
-    if (replaced.ok()) Changed();
+    if (replaced.Replaced()) Changed();
     return replaced;
 }
 
