@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <system_error>
-
 #include "run/RunLock.h"
 #include "tests/support/QueueRecords.h"
 #include "tests/support/RunProgram.h"
@@ -61,13 +57,7 @@ TEST_F(RunLockTest, ASecondRunIsRefusedWhenTheLocksNameWasRemoved) {
     const kov::RunLock firstRun(drive.Platform(), config.Root() + "/state");
     ASSERT_TRUE(firstRun.IsHeld());
     WriteTheFirstRunsFiles();
-    std::error_code removal;
-    std::filesystem::remove(drive.Host("KOV_PCI.LCK"), removal);
-#ifdef _WIN32
-    EXPECT_TRUE(removal) << "a lock held without FILE_SHARE_DELETE lost its name";
-#else
-    ASSERT_FALSE(removal) << removal.message();
-#endif
+    kovtest::RemoveHeldLocksName(drive.Host("KOV_PCI.LCK"));
 
     RunSecondAndExpectItTouchedNothing();
 }

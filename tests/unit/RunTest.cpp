@@ -434,14 +434,7 @@ TEST_P(LockTakenAwayTest, ASecondRunIsStillRefused) {
     const std::string& stateFolder = drive.Settings().stateFolder;
     const kov::RunLock first(platform, stateFolder);
     ASSERT_TRUE(first.IsHeld());
-    std::error_code removal;
-    std::filesystem::remove(drive.Host("KOV_PCI.LCK"), removal);
-#ifdef _WIN32
-    EXPECT_TRUE(removal) << "a lock held without FILE_SHARE_DELETE lost its name";
-#else
-    ASSERT_FALSE(removal) << removal.message();
-    GetParam().after(drive);
-#endif
+    if (kovtest::RemoveHeldLocksName(drive.Host("KOV_PCI.LCK"))) GetParam().after(drive);
 
     const kov::RunLock second(platform, stateFolder);
 
