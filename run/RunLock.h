@@ -35,7 +35,7 @@ class RunLock {
 public:
     // stateFolder: the host folder of the state lock; none is taken when
     // it is empty.
-    RunLock(Platform& platform, const std::string& stateFolder);
+    explicit RunLock(Platform& platform, const std::string& stateFolder = "");
 
     // False when another run holds the lock, or the lock file cannot be made.
     bool IsHeld() const { return file_ != nullptr; }
