@@ -18,6 +18,8 @@ kov::JobContext CCardCleanDlg::RunContext() {
     kov::JobContext context{m_platform, m_log, m_keyRotation, m_counters,
                             [](const kov::FileError& error) { ui::ReportFileError(error); }};
     context.reserve = m_settings.freeSpaceReserve;
+    // A dry run changes nothing on the drive, so it takes no lock.
+    if (!(m_pCmdInfo && m_pCmdInfo->IsDryRun())) context.stateFolder = m_settings.stateFolder;
     // A dry run shows what each file would lose to the processors.
     if (m_pCmdInfo && m_pCmdInfo->IsAutoRun() && m_pCmdInfo->IsDryRun()) {
         context.reportChanges = [this](const std::string& where, int count, const char* unit) {

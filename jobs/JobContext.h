@@ -46,6 +46,9 @@ struct JobContext {
     std::function<void(const std::string& where, int count, const char* unit)> reportChanges = nullptr;
     // What every work copy and extraction leaves free on the drive.
     SpaceReserve reserve = {};
+    // The host folder the program keeps its state in, where the run lock
+    // of a run that changes the drive is held too; empty for none.
+    std::string stateFolder = {};
 };
 
 }  // namespace kov

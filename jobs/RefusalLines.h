@@ -57,6 +57,9 @@ inline constexpr const char* kScratchNotPrivateLine = "ERROR Scratch Folder Not 
 // and was moved out of the way. %s: what it was ("a link"), the lock file,
 // then the path it has now.
 inline constexpr const char* kNotARunLockLine = "ERROR Not a Run Lock, Moved Aside: %s at %s, now %s\r\n";
+// The state folder holds no run lock of this run, only the drive does.
+// %s: why.
+inline constexpr const char* kDriveLockOnlyLine = "ERROR Run Lock Kept on the Drive Only: %s\r\n";
 // Another run holds the drive's run lock. %s: the lock file.
 inline constexpr const char* kRunInProgressLine = "ERROR Another Run Is in Progress, This Run Did Nothing: %s\r\n";
 

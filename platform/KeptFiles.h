@@ -41,6 +41,15 @@ void ReplaceKeptFile(const std::string& hostFolder, KeptFolder kind, const std::
 // private (as KeptFolderProblem says) or the file cannot be made.
 Opened CreateUnnamedStateFile(const std::string& hostFolder, const std::string& path);
 
+// A lock file of the running user in the state folder, made there (the
+// folder too, private) when missing, held without sharing for as long as it
+// is open. Nobody but root (SYSTEM) and the running user may remove or
+// rename anything there, so no other user can take the lock from its
+// holder. Held when another program holds it; Other, saying why, when the
+// folder is not private (as KeptFolderProblem says) or the name there is no
+// plain file of the running user with one name.
+Opened OpenStateLock(const std::string& hostFolder, const std::string& name);
+
 // What the file name holds in the folder; empty when there is no such file
 // or it cannot be read. Neither the folder nor the file is reached through a
 // link at its name.

@@ -104,6 +104,7 @@ public:
     // Opens the lock file, creating it private to the running user, held
     // without sharing for as long as it is open. Whatever else stands at the
     // name is neither opened through a link nor read: entry tells what it is.
+    // Changed when, once locked, the name no longer leads to the file.
     virtual LockOpened OpenLock(const std::string& path) = 0;
 
     virtual std::optional<FileStatus> Status(const std::string& path) = 0;

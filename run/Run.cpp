@@ -42,7 +42,7 @@ Run::Run(const JobContext& context)
 
 bool Run::TakeLock() {
     if (lock_) return true;
-    auto lock = std::make_unique<RunLock>(context_.platform);
+    auto lock = std::make_unique<RunLock>(context_.platform, context_.stateFolder);
     for (const MovedAside& moved : lock->MovedAsideEntries()) {
         context_.log.Append(StringFormat(kNotARunLockLine, moved.what, kRunLockFile, moved.path.c_str()));
         context_.counters.skipped.push_back({kRunLockFile, std::string(moved.what) + ", moved aside to " + moved.path});
@@ -58,6 +58,13 @@ bool Run::TakeLock() {
                                            kRunLockFile + " is held); this run does nothing.\n");
         context_.log.Append(StringFormat(kRunInProgressLine, kRunLockFile));
         return false;
+    }
+    if (const std::string& problem = lock->StateLockProblem(); !problem.empty()) {
+        context_.platform.WriteErrorOutput("kov_pci_util: the run lock is kept on the drive only, which users "
+                                           "who may write its root can remove: " + problem + "\n",
+                                           Priority::Warning);
+        context_.log.Append(StringFormat(kDriveLockOnlyLine, EscapedName(problem).c_str()));
+        context_.counters.skipped.push_back({context_.stateFolder, "no run lock kept here: " + problem});
     }
     lock_ = std::move(lock);
     return true;

@@ -33,7 +33,9 @@ public:
     // log and returns false: nothing may be done. So too when the lock file
     // cannot be made at all, said on standard error only. Whatever was
     // moved out of the lock's way is an error line in the log and a skipped
-    // item of the run, for the administrator to look at.
+    // item of the run, for the administrator to look at; so is a state
+    // folder that cannot hold the drive's lock, which leaves the lock file
+    // on the drive alone.
     bool TakeLock();
 
     // The automatic run: the start line, the seven folder jobs in their

@@ -4,6 +4,7 @@
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
+#include "platform/KeptFiles.h"
 #include "util/StringFormat.h"
 
 namespace kov {
@@ -34,9 +35,17 @@ std::string AsideName() {
     return StringFormat("%s.%08x", kRunLockFile, static_cast<unsigned>(random()));
 }
 
+// The state lock's name: the drive root's identity, the same whichever
+// letter or path reaches it.
+std::string StateLockName(const FolderId& drive) {
+    return StringFormat("drive-%llx-%llx.lock", static_cast<unsigned long long>(drive.device),
+                        static_cast<unsigned long long>(drive.node));
+}
+
 }  // namespace
 
-RunLock::RunLock(Platform& platform) : refusal_(IoStatus::Code::Changed) {
+RunLock::RunLock(Platform& platform, const std::string& stateFolder) : refusal_(IoStatus::Code::Changed) {
+    if (!stateFolder.empty() && !TakeStateLock(platform, stateFolder)) return;
     for (int look = 0; look < kLooks && refusal_.code() == IoStatus::Code::Changed; ++look) {
         LockOpened opened = platform.OpenLock(kRunLockFile);
         if (opened.entry != LockEntry::Lock) {
@@ -49,6 +58,22 @@ RunLock::RunLock(Platform& platform) : refusal_(IoStatus::Code::Changed) {
     if (!file_) return;
     RemovePlainFolderWorkCopies(platform);
     RemoveArchiveWorkFiles(platform);
+}
+
+bool RunLock::TakeStateLock(Platform& platform, const std::string& stateFolder) {
+    const std::optional<FolderId> drive = platform.FolderIdentity("c:\\");
+    if (!drive) {
+        stateLockProblem_ = "the drive's root c:\\ cannot be reached";
+        return true;
+    }
+    Opened opened = OpenStateLock(stateFolder, StateLockName(*drive));
+    if (opened.status.code() == IoStatus::Code::Held) {
+        refusal_ = opened.status;
+        return false;
+    }
+    if (!opened.file) stateLockProblem_ = opened.status.Text();
+    stateLock_ = std::move(opened.file);
+    return true;
 }
 
 bool RunLock::MoveAside(Platform& platform, LockEntry entry) {

@@ -1,6 +1,7 @@
 #include "platform/KeptFiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,26 @@ Opened CreateUnnamedStateFile(const std::string& hostFolder, const std::string& 
             return {nullptr, {IoStatus::Code::Other, "cannot make a file in the state folder " + hostFolder + ": " +
                                                          std::strerror(errno)}};
         return {std::make_unique<PosixFile>(std::move(file), path, Location{}, false), {}};
+    } catch (const std::runtime_error& error) {
+        return {nullptr, {IoStatus::Code::Other, error.what()}};
+    }
+}
+
+Opened OpenStateLock(const std::string& hostFolder, const std::string& name) {
+    const std::string path = hostFolder + "/" + name;
+    try {
+        const UniqueFd folder = OpenOrMakeKeptFolder(hostFolder, KeptFolder::State);
+        UniqueFd lock(::openat(folder.Get(), name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
+                                                               O_CLOEXEC, 0600));
+        if (!lock.IsOpen()) return {nullptr, {IoStatus::Code::Other, "cannot open " + path + ": " + std::strerror(errno)}};
+        struct stat st {};
+        if (::fstat(lock.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1)
+            return {nullptr, {IoStatus::Code::Other, path + " is not a lock file of this user"}};
+        if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) return {nullptr, IoStatus::Code::Held};
+            return {nullptr, {IoStatus::Code::Other, "cannot lock " + path + ": " + std::strerror(errno)}};
+        }
+        return {std::make_unique<PosixFile>(std::move(lock), path, Location{}, false), {}};
     } catch (const std::runtime_error& error) {
         return {nullptr, {IoStatus::Code::Other, error.what()}};
     }

@@ -210,6 +210,12 @@ LockOpened PosixPlatform::OpenLock(const std::string& path) {
     if (st.st_uid != ::geteuid()) return {nullptr, {}, LockEntry::FileOfAnotherUser};
     if (st.st_nlink > 1) return {nullptr, {}, LockEntry::FileWithMoreNames};
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return {nullptr, IoStatusFromErrno(errno)};
+    // A lock counts only while its name leads to it: one whose name was
+    // taken away before the flock may be free while another run holds
+    // the file now at the name.
+    struct stat named {};
+    if (!StatAt(folder, at.name, named) || named.st_dev != st.st_dev || named.st_ino != st.st_ino)
+        return {nullptr, IoStatus::Code::Changed};
     return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false), {}};
 }
 

@@ -130,6 +130,30 @@ Opened CreateUnnamedStateFile(const std::string& hostFolder, const std::string& 
     }
 }
 
+// Share mode 0: while it is open, nobody may open, remove or rename it.
+Opened OpenStateLock(const std::string& hostFolder, const std::string& name) {
+    const std::string path = hostFolder + "\\" + name;
+    try {
+        MakeOrCheckKeptFolder(hostFolder, KeptFolder::State);
+    } catch (const std::runtime_error& error) {
+        return {nullptr, {IoStatus::Code::Other, error.what()}};
+    }
+    const std::wstring host = Utf16(path);
+    UniqueHandle lock(::CreateFileW(host.c_str(), GENERIC_READ, 0, PrivateSecurity(), OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!lock.IsOpen()) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_SHARING_VIOLATION) return {nullptr, IoStatus::Code::Held};
+        return {nullptr, {IoStatus::Code::Other, "cannot open " + path + ": " + SystemMessage(err)}};
+    }
+    FileIdentity entry;
+    const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (!IdentityOf(lock.Get(), entry) || (entry.attributes & notPlain) != 0 || entry.links != 1 ||
+        OwnedByOther(lock.Get()))
+        return {nullptr, {IoStatus::Code::Other, path + " is not a lock file of this user"}};
+    return {std::make_unique<Win32File>(std::move(lock), path, host, false), {}};
+}
+
 std::string ReadKeptFile(const std::string& hostFolder, const std::string& name) {
     const DWORD folder = AttributesOf(hostFolder);
     if (folder == INVALID_FILE_ATTRIBUTES || (folder & FILE_ATTRIBUTE_REPARSE_POINT)) return "";

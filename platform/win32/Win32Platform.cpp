@@ -249,6 +249,10 @@ LockOpened Win32Platform::OpenLock(const std::string& path) {
     if (OwnedByOther(seen)) return {nullptr, {}, LockEntry::FileOfAnotherUser};
     if (entry.links > 1) return {nullptr, {}, LockEntry::FileWithMoreNames};
     if (!lock.IsOpen()) return {nullptr, IoStatusFromLastError(openError)};
+    // Held without FILE_SHARE_DELETE, the name cannot be taken from the lock
+    // from now on; it must still lead to the file opened.
+    FileIdentity named;
+    if (!IdentityAt(at.host, named) || !named.SameFile(entry)) return {nullptr, IoStatus::Code::Changed};
     return {std::make_unique<Win32File>(std::move(lock), path, at.host, false), {}};
 }
 

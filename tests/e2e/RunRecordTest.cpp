@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "platform/HostFiles.h"
@@ -141,7 +142,12 @@ TEST_F(RunRecordTest, EachRunLeavesARecordAndMetricsThatTellItsOutcome) {
         EXPECT_TRUE(kovtest::IsPrivateFile(Record()));
         EXPECT_EQ(fs::status(textfiles + "/" + kov::kTextfileName).permissions(),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-        EXPECT_EQ(Names(state), std::vector<std::string>{kov::kRunRecordName});
+        // Beside the record, the state folder holds the drive's run lock.
+        std::vector<std::string> kept = Names(state);
+        std::erase_if(kept, [](const std::string& name) {
+            return std::regex_match(name, std::regex("drive-[0-9a-f]+-[0-9a-f]+\\.lock"));
+        });
+        EXPECT_EQ(kept, std::vector<std::string>{kov::kRunRecordName});
         EXPECT_EQ(Names(textfiles), std::vector<std::string>{kov::kTextfileName});
     }
 }
@@ -156,18 +162,22 @@ TEST_F(RunRecordTest, AFileThatCannotBeWrittenIsSaidAndTheStatusIsFive) {
         std::string said;
         bool recordWritten;
     };
+    // A state folder that cannot be used holds no run lock either.
+    const auto stateFolderUnusable = [](const std::string& problem) {
+        return "kov_pci_util: the run lock is kept on the drive only, which users who may write its root can "
+               "remove: " + problem + "\nkov_pci_util: the run record could not be written: " + problem + "\n";
+    };
     const std::vector<Case> cases = {
         {"the state folder is a link", [&] { fs::create_directory_symlink(elsewhere, state); },
-         "kov_pci_util: the run record could not be written: state folder " + state +
-             " is a symbolic link, which is never followed; name the folder itself\n",
+         stateFolderUnusable("state folder " + state +
+                             " is a symbolic link, which is never followed; name the folder itself"),
          false},
         {"others may write the state folder",
          [&] {
              fs::create_directory(state);
              fs::permissions(state, fs::perms::all);
          },
-         "kov_pci_util: the run record could not be written: state folder " + state +
-             " may be written by group or others; chmod go-w " + state + "\n",
+         stateFolderUnusable("state folder " + state + " may be written by group or others; chmod go-w " + state),
          false},
         {"the textfile folder is gone", [&] { fs::remove_all(textfiles); },
          "kov_pci_util: the metrics for node_exporter could not be written: textfile folder " + textfiles +

@@ -1,5 +1,7 @@
 #include "tests/support/TempDrive.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -112,6 +114,17 @@ void TempDrive::SetReadOnly(const std::string& relative, bool readOnly) const {
     using fs::perms;
     const perms read = perms::owner_read | perms::group_read | perms::others_read;
     fs::permissions(Host(relative), readOnly ? read : read | perms::owner_write);
+}
+
+bool RemoveHeldLocksName(const std::string& hostPath) {
+    std::error_code removal;
+    fs::remove(hostPath, removal);
+#ifdef _WIN32
+    EXPECT_TRUE(removal) << "a lock held without FILE_SHARE_DELETE lost its name";
+#else
+    EXPECT_FALSE(removal) << removal.message();
+#endif
+    return !removal;
 }
 
 std::vector<std::string> ActivityLogLines(const TempDrive& drive) {

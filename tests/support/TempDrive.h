@@ -75,6 +75,12 @@ private:
     std::intptr_t held_;  // the open file: a descriptor, or a Windows handle
 };
 
+// Removes the name of a lock file that a run holds, as anyone who may write
+// the drive's root can on POSIX; Windows refuses while the file is held
+// without FILE_SHARE_DELETE. A test failure where the platform does
+// otherwise; whether the name is gone.
+bool RemoveHeldLocksName(const std::string& hostPath);
+
 // The activity log's lines with their 18-character time stamps removed.
 std::vector<std::string> ActivityLogLines(const TempDrive& drive);
 

@@ -411,6 +411,81 @@ TEST_F(RunTest, WhatIsMovedAsideFromTheLockTakesNoNameInUse) {
     EXPECT_EQ(files, 1);
 }
 
+// The lock file's name is the drive's: any user who may write the drive's
+// root may remove it, or give it to a fresh file, while a run holds the
+// lock. A second run is still refused, by the lock the state folder keeps
+// for the drive, and the first holds on.
+struct TakenAwayCase {
+    const char* name;
+    // What else stands at the lock's name once it is removed.
+    std::function<void(kovtest::TempDrive&)> after;
+};
+
+void PrintTo(const TakenAwayCase& c, std::ostream* out) { *out << c.name; }
+
+class LockTakenAwayTest : public RunTest, public ::testing::WithParamInterface<TakenAwayCase> {};
+
+const TakenAwayCase kTakenAwayCases[] = {
+    {"ItsNameRemoved", [](auto&) {}},
+    {"AFreshFileAtItsName", [](auto& drive) { drive.Write("KOV_PCI.LCK", ""); }},
+};
+
+TEST_P(LockTakenAwayTest, ASecondRunIsStillRefused) {
+    const std::string& stateFolder = drive.Settings().stateFolder;
+    const kov::RunLock first(platform, stateFolder);
+    ASSERT_TRUE(first.IsHeld());
+    if (kovtest::RemoveHeldLocksName(drive.Host("KOV_PCI.LCK"))) GetParam().after(drive);
+
+    const kov::RunLock second(platform, stateFolder);
+
+    EXPECT_FALSE(second.IsHeld());
+    EXPECT_EQ(second.Refusal().code(), kov::IoStatus::Code::Held);
+    EXPECT_TRUE(first.IsHeld());
+    EXPECT_EQ(first.StateLockProblem(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, LockTakenAwayTest, ::testing::ValuesIn(kTakenAwayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The state folder's lock is the drive's: runs over two drives that keep
+// their state in one folder both run.
+TEST_F(RunTest, RunsOverTwoDrivesWithOneStateFolderBothRun) {
+    kovtest::TempDrive otherDrive;
+    const std::string& stateFolder = drive.Settings().stateFolder;
+
+    const kov::RunLock here(platform, stateFolder);
+    const kov::RunLock there(otherDrive.Platform(), stateFolder);
+
+    EXPECT_TRUE(here.IsHeld());
+    EXPECT_TRUE(there.IsHeld());
+    EXPECT_EQ(here.StateLockProblem(), "");
+    EXPECT_EQ(there.StateLockProblem(), "");
+    const auto locks = std::distance(std::filesystem::directory_iterator(stateFolder), {});
+    EXPECT_EQ(locks, 2);
+}
+
+// A state folder that cannot be used keeps no run from its work: the run
+// holds the drive's lock alone, and says so.
+TEST_F(RunTest, WithoutAStateFolderTheRunHasTheDrivesLockAloneAndSaysSo) {
+    const std::string notAFolder = drive.Settings().stateFolder;
+    std::ofstream(notAFolder) << "a file";
+    context.stateFolder = notAFolder;
+
+    const kov::Outcome outcome = kov::Run(context).AutoRunUnattended();
+
+    const std::string problem = "state folder " + notAFolder + " is not a folder; name a folder";
+    EXPECT_EQ(outcome.status, ExitStatus::SomethingLeftUndone);
+    EXPECT_NE(drive.Read("bdrive/QU00000001.QUE"), kClearQueue);
+    ASSERT_EQ(outcome.skipped.size(), 1u);
+    EXPECT_EQ(outcome.skipped[0].where, notAFolder);
+    EXPECT_EQ(platform.ErrorOutput(), "kov_pci_util: the run lock is kept on the drive only, which users who may "
+                                      "write its root can remove: " + problem + "\n");
+    const Lines log = LogLines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "ERROR Run Lock Kept on the Drive Only: " + problem);
+    EXPECT_EQ(log[1], "[AutoRun Processing Start by user] ");
+}
+
 // Counts are the run's own: what earlier runs added stays in the totals
 // line only.
 TEST_F(RunTest, ASecondRunCountsOnlyWhatItAdded) {
