@@ -156,6 +156,7 @@ public:
             }
             if (!PrepareScratchFolder()) return false;
             UpdateArchive(archive, ExtractMembers(archive));
+            ReportWriterSearches(context_);
         }
         return true;
     }

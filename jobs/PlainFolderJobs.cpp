@@ -99,14 +99,16 @@ void RunPlainFolderJob(const JobContext& context, const PlainFolderJob& job) {
         }
         if (!context.platform.Status(path)) continue;
         log.Append(StringFormat(job.fileLine, EscapedName(name).c_str()));
+        bool done = false;
         try {
             const ProcessResult result = Process(context, job.processor, path);
-            if (result.Done()) continue;
-            ReportProcessFailure(context, result, name, path, path);
+            done = result.Done();
+            if (!done) ReportProcessFailure(context, result, name, path, path);
         } catch (const FileError& error) {
             ReportFileErrorOnFile(context, error, path);
         }
-        log.Append(StringFormat(job.errorLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
+        if (!done) log.Append(StringFormat(job.errorLine, EscapedName(name).c_str(), EscapedName(path).c_str()));
+        ReportWriterSearches(context);
     }
     log.Append(StringFormat(job.completeLine, count));
     context.counters.files += count;

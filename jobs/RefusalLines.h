@@ -48,6 +48,18 @@ inline constexpr const char* kMemberNotExtractedLine = "ERROR Member Not Extract
 // full path (of the file; of the archive, for a member).
 inline constexpr const char* kFileLeftLine = "ERROR File Left for the Next Run, %s: %s in %s\r\n";
 inline constexpr const char* kMemberLeftLine = "ERROR Member Left for the Next Run, %s: %s in %s\r\n";
+// The file system of a folder gives no read lease, so programs writing to a
+// file are found by the files every program has open: said once per run and
+// file system. %s: the folder where it was met first. When the open files of
+// some programs (those of other users, when not run as root), or of any,
+// cannot be looked at, their writes to a file being rewritten are not seen:
+// an error line says so.
+inline constexpr const char* kWritersFoundByOpenFilesLine =
+    "NOTE Leases Unavailable on the File System of %s, Writers Found by Their Open Files\r\n";
+inline constexpr const char* kSomeWritersNotSeenLine =
+    "ERROR Leases Unavailable on the File System of %s, Open Files of Some Programs Not Seen\r\n";
+inline constexpr const char* kWritersNotSeenLine =
+    "ERROR Leases Unavailable on the File System of %s, Writers Not Seen\r\n";
 // The scratch folder exists but belongs to another user. %s: the folder.
 inline constexpr const char* kScratchNotOwnLine = "ERROR Scratch Folder Belongs to Another User: %s\r\n";
 // The scratch folder of the running user could not be made private to it.

@@ -60,6 +60,23 @@ void RecordSkippedLink(RunCounters& counters, const std::string& where) {
     counters.skipped.push_back({where, IoStatus(IoStatus::Code::Link).Text()});
 }
 
+void ReportWriterSearches(const JobContext& context) {
+    for (const WriterSearchNotice& notice : context.platform.TakeWriterSearchNotices()) {
+        const std::string folder = EscapedName(notice.folder);
+        switch (notice.seen) {
+        case WritersSeen::Every: context.log.Append(StringFormat(kWritersFoundByOpenFilesLine, folder.c_str())); break;
+        case WritersSeen::Some:
+            context.log.Append(StringFormat(kSomeWritersNotSeenLine, folder.c_str()));
+            context.counters.skipped.push_back({notice.folder, "no read leases there, the open files of some programs not seen"});
+            break;
+        case WritersSeen::None:
+            context.log.Append(StringFormat(kWritersNotSeenLine, folder.c_str()));
+            context.counters.skipped.push_back({notice.folder, "no read leases there, writers not seen"});
+            break;
+        }
+    }
+}
+
 bool RefuseAmbiguousFolder(const JobContext& context, const std::string& folder) {
     const auto ambiguous = FindAmbiguousFolder(context.platform, folder);
     if (!ambiguous) return false;

@@ -21,6 +21,10 @@ void ReportFileErrorOnFile(const JobContext& context, const FileError& error, co
 // A link where the job expected a file or a folder, refused and never
 // followed: a skipped item of the run counters.
 void RecordSkippedLink(RunCounters& counters, const std::string& where);
+// Logs each file system the platform met since the last call where it finds
+// writers by their open files, having no lease; one where it cannot see the
+// writers of other users, or none at all, is a skipped item of the run.
+void ReportWriterSearches(const JobContext& context);
 // When a folder on the way to the job's folder, or the folder itself, has a
 // name that more than one entry has ignoring case, logs so and counts an
 // error of the run: true when the job must leave the folder.

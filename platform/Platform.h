@@ -66,6 +66,18 @@ struct DiskSpace {
     std::int64_t total = 0;      // the file system's size
 };
 
+// How far the platform sees the programs that have a file open for writing,
+// where the file system gives no read lease to tell of them: every program
+// of the machine, some (a run not as root sees only its own user's), or none.
+enum class WritersSeen { Every, Some, None };
+
+// A file system without read leases, met for the first time in the run (or
+// with less of its writers seen than told before): folder is where it was met.
+struct WriterSearchNotice {
+    std::string folder;
+    WritersSeen seen = WritersSeen::Every;
+};
+
 struct LocalTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::int64_t epochSeconds = 0;  // the same moment, for spans across days
@@ -162,6 +174,11 @@ public:
     virtual std::optional<DiskSpace> FreeSpace(const std::string& folderPath) = 0;
 
     virtual std::vector<DriveRoot> Drives() = 0;
+
+    // The file systems met since the last call where OpenRead and Replace
+    // find writers by searching every program's open files, having no
+    // lease, for the log to say so once.
+    virtual std::vector<WriterSearchNotice> TakeWriterSearchNotices() = 0;
 
     virtual LocalTime Now() = 0;
     virtual void Sleep(int milliseconds) = 0;

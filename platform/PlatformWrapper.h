@@ -31,6 +31,7 @@ public:
         return target_.FreeSpace(folderPath);
     }
     std::vector<DriveRoot> Drives() override { return target_.Drives(); }
+    std::vector<WriterSearchNotice> TakeWriterSearchNotices() override { return target_.TakeWriterSearchNotices(); }
     LocalTime Now() override { return target_.Now(); }
     void Sleep(int milliseconds) override { target_.Sleep(milliseconds); }
     void WriteOutput(const std::string& text) override { target_.WriteOutput(text); }

@@ -92,7 +92,7 @@ std::unique_ptr<File> CreateNewPrivateFile(const std::string& hostPath, std::str
         failure = errno == EEXIST ? "it exists already; name a new file" : std::strerror(errno);
         return nullptr;
     }
-    return std::make_unique<PosixFile>(UniqueFd(fd), hostPath, Location{}, false);
+    return std::make_unique<PosixFile>(UniqueFd(fd), hostPath, Location{});
 }
 
 bool HostFolderExists(const std::string& hostPath) {

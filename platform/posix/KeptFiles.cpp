@@ -137,7 +137,7 @@ Opened CreateUnnamedStateFile(const std::string& hostFolder, const std::string& 
         if (!file.IsOpen())
             return {nullptr, {IoStatus::Code::Other, "cannot make a file in the state folder " + hostFolder + ": " +
                                                          std::strerror(errno)}};
-        return {std::make_unique<PosixFile>(std::move(file), path, Location{}, false), {}};
+        return {std::make_unique<PosixFile>(std::move(file), path, Location{}), {}};
     } catch (const std::runtime_error& error) {
         return {nullptr, {IoStatus::Code::Other, error.what()}};
     }

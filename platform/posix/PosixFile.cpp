@@ -8,6 +8,7 @@
 
 #include "platform/posix/FdTransfer.h"
 #include "platform/posix/FileLease.h"
+#include "platform/posix/OpenFileWriters.h"
 #include "platform/posix/SystemError.h"
 
 namespace kov {
@@ -30,8 +31,8 @@ bool SameContentStamp(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-PosixFile::PosixFile(UniqueFd fd, std::string path, Location location, bool leased)
-    : fd_(std::move(fd)), path_(std::move(path)), location_(std::move(location)), leased_(leased) {
+PosixFile::PosixFile(UniqueFd fd, std::string path, Location location, WriterGuard guard)
+    : fd_(std::move(fd)), path_(std::move(path)), location_(std::move(location)), guard_(guard) {
     if (::fstat(fd_.Get(), &opened_) != 0) Fail(errno);
 }
 
@@ -115,7 +116,10 @@ IoStatus PosixFile::UnchangedSinceOpen() const {
     if (!fd_.IsOpen() || ::fstat(fd_.Get(), &now) != 0 || !SameContentStamp(now, opened_) ||
         ::fstatat(Folder(), Name().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, opened_))
         return IoStatus::Code::Changed;
-    if (leased_ && !LeaseHeld(fd_.Get())) return IoStatus::Code::OpenForWriting;
+    if (guard_ == WriterGuard::Lease && !LeaseHeld(fd_.Get())) return IoStatus::Code::OpenForWriting;
+    // A writer that opened the file after us and has not written yet.
+    if (guard_ == WriterGuard::OpenFileSearch && SearchOtherWriters(opened_).found)
+        return IoStatus::Code::OpenForWriting;
     return {};
 }
 

@@ -9,14 +9,19 @@
 
 namespace kov {
 
+// What tells a file opened for reading being opened for writing by another
+// program meanwhile: its read lease, or, where none is given, a search of
+// every program's open files.
+enum class WriterGuard { None, Lease, OpenFileSearch };
+
 // A file descriptor that holds an exclusive flock for as long as it is open.
 // It keeps the folder it was opened in and its name there, so the file can
 // be found again, and later renamed, without walking its path once more.
 class PosixFile : public File {
 public:
-    // fd is open on the entry name of the folder in location; leased when it
-    // holds a read lease.
-    PosixFile(UniqueFd fd, std::string path, Location location, bool leased);
+    // fd is open on the entry name of the folder in location; guard tells
+    // what shows another program opening it for writing.
+    PosixFile(UniqueFd fd, std::string path, Location location, WriterGuard guard = WriterGuard::None);
 
     std::size_t Read(void* buffer, std::size_t size) override;
     void Write(const void* data, std::size_t size) override;
@@ -34,8 +39,8 @@ public:
     struct stat Stat() const;
     // Ok while its name in its folder still leads to this file, and the
     // file has the size and modification time it had when opened (else
-    // Changed), and, while it holds a read lease, nobody opened it for
-    // writing (else OpenForWriting).
+    // Changed), and, as far as its guard tells, no other program has opened
+    // it for writing (else OpenForWriting).
     IoStatus UnchangedSinceOpen() const;
     // Once its name leads to the file that replaced it (newFile, open for
     // appending): appends to newFile, and syncs, whatever another program
@@ -55,7 +60,7 @@ private:
     UniqueFd fd_;
     std::string path_;
     Location location_;
-    bool leased_;
+    WriterGuard guard_;
     std::size_t writtenSinceWriteBack_ = 0;
     bool readOnce_ = false;
     std::size_t readSinceDrop_ = 0;

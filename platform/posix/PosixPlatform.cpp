@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 #include "util/NameCompare.h"
 #include "util/Wildcard.h"
@@ -23,6 +24,7 @@
 #include "platform/posix/FileLease.h"
 #include "platform/posix/FolderWalk.h"
 #include "platform/posix/HostPathResolver.h"
+#include "platform/posix/OpenFileWriters.h"
 #include "platform/posix/PosixFile.h"
 #include "platform/posix/SystemError.h"
 
@@ -141,8 +143,21 @@ Opened PosixPlatform::OpenRead(const std::string& path) {
     // A file another program has open for writing may change under us.
     const Lease lease = leases_ == ReadLeases::Taken ? TakeReadLease(fd.Get()) : Lease::Unavailable;
     if (lease == Lease::FileOpenForWriting) return Refused(IoStatus::Code::OpenForWriting);
-    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), lease == Lease::Taken), {}};
+    if (lease == Lease::Taken) return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), WriterGuard::Lease), {}};
+    const WriterSearch search = SearchOtherWriters(st);
+    NoteWriterSearch(path, st.st_dev, search.seen);
+    if (search.found) return Refused(IoStatus::Code::OpenForWriting);
+    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), WriterGuard::OpenFileSearch), {}};
 }
+
+void PosixPlatform::NoteWriterSearch(const std::string& path, dev_t device, WritersSeen seen) {
+    const auto told = writersSeenTold_.find(device);
+    if (told != writersSeenTold_.end() && told->second >= seen) return;
+    writersSeenTold_[device] = seen;
+    writerSearchNotices_.push_back({path.substr(0, path.rfind('\\')), seen});
+}
+
+std::vector<WriterSearchNotice> PosixPlatform::TakeWriterSearchNotices() { return std::exchange(writerSearchNotices_, {}); }
 
 Opened PosixPlatform::CreateWrite(const std::string& path) {
     Location at = Walk(path);
@@ -163,7 +178,7 @@ Opened PosixPlatform::CreateWrite(const std::string& path) {
     if (!fd.IsOpen()) return Refused(IoStatusFromErrno(openError));
     if (::fchmod(fd.Get(), 0600) != 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
         return Refused(IoStatusFromErrno(errno));
-    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false), {}};
+    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at)), {}};
 }
 
 Opened PosixPlatform::OpenAppend(const std::string& path) {
@@ -182,7 +197,7 @@ Opened PosixPlatform::OpenAppend(const std::string& path) {
     // A second name could be any file of the machine, linked here.
     if (st.st_nlink > 1) return Refused(IoStatus::Code::Link);
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return Refused(IoStatusFromErrno(errno));
-    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false), {}};
+    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at)), {}};
 }
 
 LockOpened PosixPlatform::OpenLock(const std::string& path) {
@@ -216,7 +231,7 @@ LockOpened PosixPlatform::OpenLock(const std::string& path) {
     struct stat named {};
     if (!StatAt(folder, at.name, named) || named.st_dev != st.st_dev || named.st_ino != st.st_ino)
         return {nullptr, IoStatus::Code::Changed};
-    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at), false), {}};
+    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at)), {}};
 }
 
 std::optional<FileStatus> PosixPlatform::Status(const std::string& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,7 +21,8 @@ namespace kov {
 // each walk going on from the folder the last one ended in;
 // "exclusive" is an flock held until the file closes, a file without the
 // owner's write bit is read-only, and a Linux read lease tells whether a file
-// being rewritten was opened for writing meanwhile.
+// being rewritten was opened for writing meanwhile; where the file system
+// gives none, a search of every process's open files tells it instead.
 class PosixPlatform : public Platform {
 public:
     // Whether a file opened for reading takes a read lease. The program
@@ -46,6 +49,7 @@ public:
     void SyncFolder(const std::string& path) override;
     std::optional<DiskSpace> FreeSpace(const std::string& folderPath) override;
     std::vector<DriveRoot> Drives() override;
+    std::vector<WriterSearchNotice> TakeWriterSearchNotices() override;
     LocalTime Now() override;
     void Sleep(int milliseconds) override;
     void WriteOutput(const std::string& text) override;
@@ -72,10 +76,15 @@ private:
     };
     // Tells the names kept of the folders that from's entry now has to's name.
     void Renamed(const NameIn& from, const NameIn& to);
+    // Keeps a notice of the file system of the file at path when it is new,
+    // or less of its writers are seen than told before.
+    void NoteWriterSearch(const std::string& path, dev_t device, WritersSeen seen);
 
     DriveMap drives_;
     ReadLeases leases_;
     std::map<char, UniqueFd> roots_;
+    std::map<dev_t, WritersSeen> writersSeenTold_;
+    std::vector<WriterSearchNotice> writerSearchNotices_;
     mutable FolderNames folderNames_;
     mutable FolderWalker walker_{folderNames_};
     std::function<void(const std::string&)> beforeReplaceRename_;

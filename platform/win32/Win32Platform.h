@@ -38,6 +38,10 @@ public:
     void SyncFolder(const std::string& path) override;
     std::optional<DiskSpace> FreeSpace(const std::string& folderPath) override;
     std::vector<DriveRoot> Drives() override;
+    // None ever: a file is opened without sharing it for writing, so the
+    // open fails while another program has it open for writing, and no other
+    // program can open it so while it is held, on every file system.
+    std::vector<WriterSearchNotice> TakeWriterSearchNotices() override { return {}; }
     LocalTime Now() override;
     void Sleep(int milliseconds) override;
     void WriteOutput(const std::string& text) override;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
@@ -21,10 +22,12 @@
 #include "platform/FolderUtils.h"
 #include "platform/PlatformWrapper.h"
 #include "platform/WorkCopy.h"
+#include "platform/posix/OpenFileWriters.h"
 #include "res/Resources.h"
 #include "tests/support/CardNumberScan.h"
 #include "tests/support/DeepTree.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/OtherProgramFile.h"
 #include "tests/support/QueueRecords.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SameBytes.h"
@@ -105,38 +108,9 @@ struct Jobs {
 };
 
 // Another program writing to a file, in a process of its own: it opens the
-// file for appending, says so, and writes one record when told to.
-class Writer {
-public:
-    explicit Writer(const std::string& host) {
-        if (::pipe(opened_) != 0 || ::pipe(go_) != 0) throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND);
-            char byte = fd >= 0 ? 'o' : 'x';
-            if (::write(opened_[1], &byte, 1) != 1 || ::read(go_[0], &byte, 1) != 1) ::_exit(1);
-            const bool wrote = ::write(fd, kOtherQueue.data(), kOtherQueue.size()) == static_cast<ssize_t>(kOtherQueue.size());
-            ::_exit(wrote && ::close(fd) == 0 ? 0 : 1);
-        }
-        char byte = 0;
-        if (::read(opened_[0], &byte, 1) != 1 || byte != 'o') throw std::runtime_error("the writer could not open");
-    }
-    // Writes the record and ends; true when that worked.
-    bool WriteAndEnd() {
-        const char go = 'g';
-        int status = 0;
-        return ::write(go_[1], &go, 1) == 1 && ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) &&
-               WEXITSTATUS(status) == 0;
-    }
-    ~Writer() {
-        for (int fd : {opened_[0], opened_[1], go_[0], go_[1]}) ::close(fd);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    int opened_[2] = {-1, -1};
-    int go_[2] = {-1, -1};
-    pid_t pid_ = -1;
+// file for appending, and writes one record when told to.
+struct Writer : kovtest::OtherProgramFile {
+    explicit Writer(const std::string& host) : OtherProgramFile(host, O_WRONLY | O_APPEND, kOtherQueue) {}
 };
 
 class HostileDriveTest : public kovtest::DialogFixture {
@@ -154,6 +128,26 @@ protected:
     bool IsLink(const std::string& relative) { return fs::is_symlink(drive.Host(relative)); }
     bool ExistsAtAll(const std::string& relative) { return fs::exists(fs::symlink_status(drive.Host(relative))); }
     std::vector<std::string> Members(const std::string& host) { return kovtest::MemberNames(kovtest::ReadZip(host)); }
+    // The drive C: as the platform sees a file system that gives no read
+    // lease, such as a network share.
+    kov::DriveMap DriveC() const {
+        kov::DriveMap drives;
+        drives.Map('C', drive.Root());
+        return drives;
+    }
+    // Whether this machine lets the test see the open files of every
+    // process (a container may hide some even from root).
+    bool EveryProcessSeen() const {
+        struct stat root {};
+        return ::stat(drive.Root().c_str(), &root) == 0 && kov::SearchOtherWriters(root).seen == kov::WritersSeen::Every;
+    }
+    // The line that tells how writers are found in a folder without leases.
+    std::string WriterSearchLine(const std::string& folder) const {
+        return (EveryProcessSeen() ? "NOTE Leases Unavailable on the File System of " + folder +
+                                         ", Writers Found by Their Open Files"
+                                   : "ERROR Leases Unavailable on the File System of " + folder +
+                                         ", Open Files of Some Programs Not Seen");
+    }
 
     // A folder of this machine outside the drive.
     TempDrive outside;
@@ -453,17 +447,23 @@ TEST_F(HostileDriveTest, TheAutomaticRunStartsByRemovingLeftovers) {
 }
 
 // Another program's writes to a file while it is rewritten: each must be
-// seen, the file left as it is and reported, and nothing it wrote lost.
+// seen, the file left as it is and reported, and nothing it wrote lost, also
+// where the file system gives no read lease.
 TEST_F(HostileDriveTest, AFileChangedByAnotherProgramDuringItsRewriteIsLeftAsItIs) {
     enum class Meanwhile { AppendsAndCloses, KeepsItOpenForWriting, PutsAnotherFileInItsPlace };
-    for (Meanwhile meanwhile :
-         {Meanwhile::AppendsAndCloses, Meanwhile::KeepsItOpenForWriting, Meanwhile::PutsAnotherFileInItsPlace}) {
+    using Leases = kov::PosixPlatform::ReadLeases;
+    for (const auto [leases, meanwhile] :
+         {std::pair{Leases::Taken, Meanwhile::AppendsAndCloses}, {Leases::Taken, Meanwhile::KeepsItOpenForWriting},
+          {Leases::Taken, Meanwhile::PutsAnotherFileInItsPlace}, {Leases::NotTaken, Meanwhile::AppendsAndCloses},
+          {Leases::NotTaken, Meanwhile::KeepsItOpenForWriting}, {Leases::NotTaken, Meanwhile::PutsAnotherFileInItsPlace}}) {
         SCOPED_TRACE(static_cast<int>(meanwhile));
+        SCOPED_TRACE(leases == Leases::Taken ? "with leases" : "without leases");
         fs::remove(drive.Host("pos/KOV_PCI.LOG"));
         drive.Write("bdrive/QU00000001.QUE", kQueue);
         const std::string host = drive.Host("bdrive/QU00000001.QUE");
         std::unique_ptr<Writer> writer;
-        HookPlatform hooks(drive.Platform());
+        kov::PosixPlatform onDrive(DriveC(), leases);
+        HookPlatform hooks(onDrive);
         hooks.beforeReplace = [&](kov::File&, kov::File& original) {
             if (original.Path() != "c:\\bdrive\\QU00000001.QUE") return;
             switch (meanwhile) {
@@ -488,12 +488,14 @@ TEST_F(HostileDriveTest, AFileChangedByAnotherProgramDuringItsRewriteIsLeftAsItI
 
         EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU00000001.QUE"), kQueue + kOtherQueue));
         EXPECT_FALSE(drive.Exists("bdrive/~QU00000001.QUE"));
-        EXPECT_EQ(LogLines(),
-                  (Lines{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE ",
-                         "ERROR File Changed by Another Program, Left for the Next Run: QU00000001.QUE in "
-                         "c:\\bdrive\\QU00000001.QUE",
-                         "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
-                         "BDrive QUE Processing Complete: Files: 1"}));
+        Lines expected{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE ",
+                       "ERROR File Changed by Another Program, Left for the Next Run: QU00000001.QUE in "
+                       "c:\\bdrive\\QU00000001.QUE",
+                       "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
+                       "BDrive QUE Processing Complete: Files: 1"};
+        if (leases == Leases::NotTaken)
+            expected.insert(expected.end() - 1, WriterSearchLine("c:\\bdrive"));
+        EXPECT_EQ(LogLines(), expected);
     }
 }
 
@@ -626,6 +628,35 @@ TEST_F(HostileDriveTest, AFileAnotherProgramHoldsOpenForWritingIsNotRewritten) {
     EXPECT_TRUE(writer.WriteAndEnd());
     EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU00000001.QUE"), kQueue + kOtherQueue));
     EXPECT_FALSE(drive.Exists("bdrive/~QU00000001.QUE"));
+}
+
+// Where the file system gives no read lease, another program holding a file
+// open for writing is found among the files every program has open; the log
+// says once for the file system how writers are found there.
+TEST_F(HostileDriveTest, WithoutLeasesAFileAnotherProgramHoldsOpenForWritingIsLeftAsItIs) {
+    drive.Write("bdrive/QU00000001.QUE", kQueue);
+    drive.Write("bdrive/QU00000002.QUE", kQueue);
+    drive.Write("rundir/order.QUE", kQueue);
+    kov::PosixPlatform withoutLeases(DriveC(), kov::PosixPlatform::ReadLeases::NotTaken);
+    Writer writer(drive.Host("bdrive/QU00000001.QUE"));
+    Jobs jobs(withoutLeases);
+    kov::ProcessBDriveQueJob(jobs.Context());
+    kov::ProcessRunDirJob(jobs.Context());
+    EXPECT_TRUE(writer.WriteAndEnd());
+
+    EXPECT_TRUE(kovtest::SameBytes(drive.Read("bdrive/QU00000001.QUE"), kQueue + kOtherQueue));
+    EXPECT_NE(drive.Read("bdrive/QU00000002.QUE"), kQueue);
+    EXPECT_NE(drive.Read("rundir/order.QUE"), kQueue);
+    EXPECT_EQ(LogLines(),
+              (Lines{"BDrive QUE File Processing Start: ", "Processing File QU00000001.QUE ",
+                     "ERROR File Not Opened, open for writing in another program: QU00000001.QUE in "
+                     "c:\\bdrive\\QU00000001.QUE",
+                     "ERROR Encryption Failed on File: QU00000001.QUE in c:\\bdrive\\QU00000001.QUE",
+                     WriterSearchLine("c:\\bdrive"),
+                     "Processing File QU00000002.QUE ", "BDrive QUE Processing Complete: Files: 2",
+                     "RunDir File Processing Start: ", "Processing File order.QUE ",
+                     "RunDir Processing Complete: Files: 1"}));
+    EXPECT_EQ(jobs.counters.skipped.size(), EveryProcessSeen() ? 0u : 1u);
 }
 
 TEST_F(HostileDriveTest, AButtonPressedWhileAnotherRunHoldsTheDriveDoesNothing) {

@@ -1,6 +1,9 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,7 +15,9 @@
 #include "platform/PlatformWrapper.h"
 #include "platform/WorkCopy.h"
 #include "platform/posix/UniqueFd.h"
+#include "platform/posix/OpenFileWriters.h"
 #include "protect/QueueFileProtection.h"
+#include "tests/support/OtherProgramFile.h"
 #include "tests/support/OtherUsersEntries.h"
 #include "tests/support/QueueRecords.h"
 #include "tests/support/SameBytes.h"
@@ -326,6 +331,45 @@ TEST(PosixPlatform, AFolderOfTheRunningUserIsMadePrivate) {
 TEST(PosixPlatform, FileErrorNamesTheFileAndTheCause) {
     const kov::FileError error(kov::FileError::Cause::DiskFull, "c:\\bdrive\\~QU1.QUE");
     EXPECT_STREQ(error.what(), "Disk full while accessing c:\\bdrive\\~QU1.QUE.");
+}
+
+// The search for writers where no lease is given: another process's
+// descriptor open for writing is found; one open for reading, and this
+// process's own, are not.
+TEST(OpenFileWriters, FindsAnotherProcessWritingNotOneReadingNorThisOne) {
+    TempDrive drive;
+    drive.Write("f.que", "data");
+    const std::string host = drive.Host("f.que");
+    struct stat file {};
+    ASSERT_EQ(::stat(host.c_str(), &file), 0);
+    const kovtest::OtherProgramFile reader(host, O_RDONLY);
+    const int own = ::open(host.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(own, 0);
+    EXPECT_FALSE(kov::SearchOtherWriters(file).found);
+    const kovtest::OtherProgramFile writer(host, O_WRONLY | O_APPEND);
+    EXPECT_TRUE(kov::SearchOtherWriters(file).found);
+    ::close(own);
+}
+
+// A search by a user who may not look at root's processes tells that it did
+// not see every writer, rather than that there is none.
+TEST(OpenFileWriters, ASearchThatCannotSeeOtherUsersProcessesSaysSo) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and the user nobody";
+    TempDrive drive;
+    drive.Write("f.que", "data");
+    struct stat file {};
+    ASSERT_EQ(::stat(drive.Host("f.que").c_str(), &file), 0);
+    const kovtest::OtherProgramFile writer(drive.Host("f.que"), O_WRONLY);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(2);
+        const kov::WriterSearch search = kov::SearchOtherWriters(file);
+        ::_exit(!search.found && search.seen == kov::WritersSeen::Some ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << WEXITSTATUS(status);
 }
 
 }  // namespace
