@@ -157,7 +157,7 @@ Opened OpenStateLock(const std::string& hostFolder, const std::string& name) {
             if (errno == EWOULDBLOCK) return {nullptr, IoStatus::Code::Held};
             return {nullptr, {IoStatus::Code::Other, "cannot lock " + path + ": " + std::strerror(errno)}};
         }
-        return {std::make_unique<PosixFile>(std::move(lock), path, Location{}, false), {}};
+        return {std::make_unique<PosixFile>(std::move(lock), path, Location{}), {}};
     } catch (const std::runtime_error& error) {
         return {nullptr, {IoStatus::Code::Other, error.what()}};
     }

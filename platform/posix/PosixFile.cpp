@@ -125,9 +125,11 @@ IoStatus PosixFile::UnchangedSinceOpen() const {
 
 IoStatus PosixFile::AddWrittenSinceOpen(int newFile) {
     // A writer's open broke the lease; while it still has the file open the
-    // lease cannot be taken again.
-    const bool opened = leased_ && !LeaseHeld(fd_.Get());
-    const bool stillOpen = opened && TakeReadLease(fd_.Get()) != Lease::Taken;
+    // lease cannot be taken again. Without a lease, the writer is looked for
+    // among the open files.
+    const bool opened = guard_ == WriterGuard::Lease && !LeaseHeld(fd_.Get());
+    const bool stillOpen = guard_ == WriterGuard::OpenFileSearch ? SearchOtherWriters(opened_).found
+                                                                 : opened && TakeReadLease(fd_.Get()) != Lease::Taken;
     const struct stat now = Stat();
     const bool grew = now.st_size > opened_.st_size;
     if (grew) {
