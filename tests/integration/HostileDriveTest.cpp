@@ -558,6 +558,29 @@ TEST_F(HostileDriveTest, RecordsWrittenJustAsAFileIsReplacedAreKeptOrTold) {
     }
 }
 
+// Without a lease, a writer that opened the file in that instant is found
+// among the open files after the rename.
+TEST_F(HostileDriveTest, WithoutLeasesAWriterThatOpensAFileJustAsItIsReplacedIsTold) {
+    drive.Write("bdrive/QU00000001.QUE", kQueue);
+    const std::string host = drive.Host("bdrive/QU00000001.QUE");
+    kov::PosixPlatform withoutLeases(DriveC(), kov::PosixPlatform::ReadLeases::NotTaken);
+    std::unique_ptr<Writer> writer;
+    withoutLeases.SetBeforeReplaceRename([&](const std::string&) {
+        if (!writer) writer = std::make_unique<Writer>(host);
+    });
+    Jobs jobs(withoutLeases);
+    kov::ProcessBDriveQueJob(jobs.Context());
+    ASSERT_TRUE(writer) << "the run never came to the rename";
+    EXPECT_TRUE(writer->WriteAndEnd());
+
+    const Lines lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "ERROR File Opened for Writing While It Was Replaced, Records Written Since May Be Lost: "
+                        "QU00000001.QUE in c:\\bdrive\\QU00000001.QUE"),
+              lines.end());
+    EXPECT_EQ(jobs.counters.fileErrors, 1);
+}
+
 TEST_F(HostileDriveTest, AnArchiveChangedByAnotherProgramDuringItsUpdateIsLeftAsItIs) {
     kovtest::MakeZip(drive.Host("ddrive/B0001.zip"), {{"order1.que", kQueue}});
     const std::string host = drive.Host("ddrive/B0001.zip");
