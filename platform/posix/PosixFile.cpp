@@ -120,4 +120,11 @@ UniqueFd PosixFile::OpenAgain() const {
     return again;
 }
 
+bool PosixFile::StillNamed() const {
+    struct stat named {};
+    return ::fstatat(Folder(), Name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, opened_);
+}
+
+bool PosixFile::DropContent() { return fd_.IsOpen() && ::ftruncate(fd_.Get(), 0) == 0; }
+
 }  // namespace kov

@@ -40,6 +40,11 @@ public:
     // The entry under its name opened anew for reading, without following a
     // link; empty unless that is still this file.
     UniqueFd OpenAgain() const;
+    // Whether its name in its folder still leads to this file, looked at
+    // without opening whatever has the name now.
+    bool StillNamed() const;
+    // Cuts the file, while open, to nothing; false when it could not.
+    bool DropContent();
 
 private:
     [[noreturn]] void Fail(int err) const;
