@@ -230,7 +230,7 @@ private:
             return false;
         }
         if (!FolderExists(platform_, kScratchFolder)) {
-            if (!CreateFolder(platform_, kScratchFolder)) return false;
+            if (!CreateFolder(platform_, kScratchFolder)) return ScratchFolderNotMade("could not be created");
         } else if (const IoStatus made = platform_.MakeFolderPrivate(kScratchFolder); !made.ok()) {
             // A folder left from before may let others in, to read or swap
             // what is unpacked: it is made as private as a new one first.
@@ -241,22 +241,30 @@ private:
         // Held from here on, so that all the archive's work stays in this
         // folder even when another user renames it.
         scratch_ = platform_.HoldFolder(kScratchFolder);
-        if (!scratch_) return false;
+        if (!scratch_) return ScratchFolderNotMade("could not be opened");
         scratchMoved_ = false;
         EmptyFolder(platform_, kScratchFolder);
-        return MarkScratchFolder();
+        if (const IoStatus marked = MarkScratchFolder(); !marked.ok()) return ScratchFolderNotMade(marked.Text());
+        return true;
     }
 
-    bool MarkScratchFolder() {
+    // False, for the job to end there.
+    bool ScratchFolderNotMade(const std::string& why) {
+        log_.Append(StringFormat(kScratchNotMadeLine, why.c_str(), kScratchFolder));
+        context_.counters.skipped.push_back({kScratchFolder, why});
+        return false;
+    }
+
+    IoStatus MarkScratchFolder() {
         Opened mark = platform_.CreateWrite(ScratchPath(kScratchFolderMark));
-        if (!mark.file) return false;
+        if (!mark.file) return mark.status;
         try {
             mark.file->Write(kScratchMarkText, std::char_traits<char>::length(kScratchMarkText));
             mark.file->Close();
-        } catch (const FileError&) {
-            return false;
+        } catch (const FileError& error) {
+            return {IoStatus::Code::Other, error.what()};
         }
-        return true;
+        return {};
     }
 
     // Whether another user renamed the scratch folder since it was prepared.
