@@ -7,6 +7,7 @@
 #include "jobs/RunProblems.h"
 #include "log/EscapedName.h"
 #include "platform/FolderUtils.h"
+#include "platform/HeldFolder.h"
 #include "platform/WorkCopy.h"
 #include "protect/ListFileProtection.h"
 #include "protect/QueueFileProtection.h"
@@ -23,6 +24,13 @@ constexpr int kDefaultCompression = -1;
 const std::vector<std::string> kQueueMembers{"order1.que", "charge1.que", "charge1u.que"};
 const std::vector<std::string> kListFileMembers{"Deposit.lst", "cqedit.lst", "svcrdit.lst"};
 const char* const kWeekdayCodes[] = {"su", "mo", "tu", "we", "th", "fr", "sa"};
+
+// The drive root that holds the scratch folder, where a scratch folder
+// another user renamed is looked for.
+constexpr const char* kScratchParent = "c:\\";
+// What the scratch folder's mark says. No member's or work copy's name can
+// be that of the mark.
+constexpr const char* kScratchMarkText = "Scratch folder of the KOV PCI DSS Utility; removed by its next run.\r\n";
 
 // The order in which a pass counts an archive, announces it in the log and
 // tests that it still exists.
@@ -155,7 +163,14 @@ public:
                 continue;
             }
             if (!PrepareScratchFolder()) return false;
-            UpdateArchive(archive, ExtractMembers(archive));
+            try {
+                UpdateArchive(archive, ExtractMembers(archive));
+            } catch (...) {
+                // What ends the run (a full disk) leaves nothing unpacked.
+                LetGoOfScratchFolder();
+                throw;
+            }
+            LetGoOfScratchFolder();
             ReportWriterSearches(context_);
         }
         return true;
@@ -215,16 +230,70 @@ private:
             context_.counters.skipped.push_back({kScratchFolder, "belongs to another user"});
             return false;
         }
-        if (!FolderExists(platform_, kScratchFolder)) return CreateFolder(platform_, kScratchFolder);
-        // A folder left from before may let others in, to read or swap what
-        // is unpacked: it is made as private as a new one first.
-        if (const IoStatus made = platform_.MakeFolderPrivate(kScratchFolder); !made.ok()) {
+        if (!FolderExists(platform_, kScratchFolder)) {
+            if (!CreateFolder(platform_, kScratchFolder)) return ScratchFolderNotMade("could not be created");
+        } else if (const IoStatus made = platform_.MakeFolderPrivate(kScratchFolder); !made.ok()) {
+            // A folder left from before may let others in, to read or swap
+            // what is unpacked: it is made as private as a new one first.
             log_.Append(StringFormat(kScratchNotPrivateLine, made.Text().c_str(), kScratchFolder));
             context_.counters.skipped.push_back({kScratchFolder, made.Text()});
             return false;
         }
+        // Held from here on, so that all the archive's work stays in this
+        // folder even when another user renames it.
+        scratch_ = platform_.HoldFolder(kScratchFolder);
+        if (!scratch_) return ScratchFolderNotMade("could not be opened");
+        scratchMoved_ = false;
+        EmptyFolder(platform_, kScratchFolder);
+        if (const IoStatus marked = MarkScratchFolder(); !marked.ok()) return ScratchFolderNotMade(marked.Text());
+        return true;
+    }
+
+    // False, for the job to end there.
+    bool ScratchFolderNotMade(const std::string& why) {
+        log_.Append(StringFormat(kScratchNotMadeLine, why.c_str(), kScratchFolder));
+        context_.counters.skipped.push_back({kScratchFolder, why});
+        return false;
+    }
+
+    IoStatus MarkScratchFolder() {
+        Opened mark = platform_.CreateWrite(ScratchPath(kScratchFolderMark));
+        if (!mark.file) return mark.status;
+        try {
+            mark.file->Write(kScratchMarkText, std::char_traits<char>::length(kScratchMarkText));
+            mark.file->Close();
+        } catch (const FileError& error) {
+            return {IoStatus::Code::Other, error.what()};
+        }
+        return {};
+    }
+
+    // Whether another user renamed the scratch folder since it was prepared.
+    // The archive then stops, is left for the next run, and what it
+    // unpacked goes at once, through the folder held, wherever it now is.
+    bool ScratchFolderMoved(const Candidate& archive) {
+        if (scratchMoved_) return true;
+        if (scratch_->AtItsPath()) return false;
+        scratchMoved_ = true;
+        log_.Append(StringFormat(kScratchMovedLine, kScratchFolder, EscapedName(archive.path).c_str()));
+        context_.counters.errors.push_back({archive.path, "the scratch folder was renamed by another program"});
         EmptyFolder(platform_, kScratchFolder);
         return true;
+    }
+
+    // Empties the scratch folder through the folder held; one another user
+    // renamed is found on the drive's root by what it is and removed.
+    void LetGoOfScratchFolder() {
+        EmptyFolder(platform_, kScratchFolder);
+        const bool moved = !scratch_->AtItsPath();
+        const FolderId identity = scratch_->Identity();
+        scratch_.reset();
+        if (!moved) return;
+        for (const FindEntry& entry : platform_.Find(std::string(kScratchParent) + "*")) {
+            const std::string path = kScratchParent + entry.name;
+            if (!IsDotName(entry.name) && entry.isFolder && !entry.isLink && platform_.FolderIdentity(path) == identity)
+                platform_.RemoveFolder(path);
+        }
     }
 
     // A member unpacked into the scratch folder: its index in the archive,
@@ -251,7 +320,7 @@ private:
         }
         for (const std::string& name : MembersOf(pass_, archive)) {
             const std::vector<int> copies = zip_.FindMembers(name);
-            for (std::size_t copy = 0; copy < copies.size(); ++copy) {
+            for (std::size_t copy = 0; copy < copies.size() && !ScratchFolderMoved(archive); ++copy) {
                 const std::string stored = zip_.StoredName(copies[copy]);
                 const std::string scratchName =
                     copy == 0 ? stored : StringFormat("%zu~%s", copy + 1, stored.c_str());
@@ -286,6 +355,7 @@ private:
     void UpdateArchive(const Candidate& archive, const std::vector<Unpacked>& unpacked) {
         std::vector<const Unpacked*> processed;
         for (const Unpacked& member : unpacked) {
+            if (ScratchFolderMoved(archive)) return;
             ++files;
             const std::string& name = member.stored;
             log_.Append(StringFormat(pass_.fileLine, EscapedName(name).c_str()));
@@ -303,7 +373,7 @@ private:
             }
             log_.Append(StringFormat("ERROR Processing File %s\r\n", EscapedName(name).c_str()));
         }
-        if (processed.empty()) return;
+        if (processed.empty() || ScratchFolderMoved(archive)) return;
 
         const std::string blamed = pass_.errorNamesJobFolder ? std::string(job_.folder) : archive.path;
         zip_.OpenArchive(archive.path);
@@ -366,6 +436,8 @@ private:
     ZipArchive& zip_;
     const ArchiveJob& job_;
     const ArchivePass& pass_;
+    std::unique_ptr<HeldFolder> scratch_;
+    bool scratchMoved_ = false;
 };
 
 // The frame of every archive job: its passes between the start and the
@@ -397,11 +469,24 @@ int RunArchiveJob(const JobContext& context, const ArchiveJob& job) {
         archives += run.archives;
         files += run.files;
     }
-    if (IsOwnFolder(context.platform, kScratchFolder)) EmptyFolder(context.platform, kScratchFolder);
     log.Append(StringFormat(job.completeLine, archives, files));
     context.counters.archives += archives;
     context.counters.files += files;
     return 1;
+}
+
+// A folder an earlier run made as its scratch folder and another user
+// renamed: emptied and removed. It is known by the mark inside, which only
+// the running user can have put in a folder of its own, never by its name.
+void RemoveRenamedScratchFolder(Platform& platform, const std::string& path) {
+    std::unique_ptr<HeldFolder> held = platform.HoldFolder(path);
+    if (!held) return;
+    const auto mark = platform.Status(path + "\\" + kScratchFolderMark);
+    if (!mark || mark->isLink || mark->isFolder || mark->ownedByOther) return;
+    EmptyFolder(platform, path);
+    const FolderId identity = held->Identity();
+    held.reset();
+    if (platform.FolderIdentity(path) == identity) platform.RemoveFolder(path);
 }
 
 }  // namespace
@@ -417,6 +502,11 @@ void RemoveArchiveWorkFiles(Platform& platform) {
         for (const ArchivePass& pass : job->passes)
             WorkCopy::RemoveLeftovers(platform, job->folder, pass.pattern ? pass.pattern + 1 : "rept-*.zip");
     if (IsOwnFolder(platform, kScratchFolder)) EmptyFolder(platform, kScratchFolder);
+    for (const FindEntry& entry : platform.Find(std::string(kScratchParent) + "*")) {
+        const std::string path = kScratchParent + entry.name;
+        if (!IsDotName(entry.name) && entry.isFolder && !entry.isLink && !EqualsIgnoreCase(path, kScratchFolder))
+            RemoveRenamedScratchFolder(platform, path);
+    }
 }
 
 std::vector<JobPlace> ArchiveJobPlaces() {

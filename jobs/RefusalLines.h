@@ -65,6 +65,14 @@ inline constexpr const char* kScratchNotOwnLine = "ERROR Scratch Folder Belongs 
 // The scratch folder of the running user could not be made private to it.
 // %s: the reason, then the folder.
 inline constexpr const char* kScratchNotPrivateLine = "ERROR Scratch Folder Not Made Private, %s: %s\r\n";
+// The scratch folder could not be made ready (created, opened, marked): the
+// job ends there. %s: the reason, then the folder.
+inline constexpr const char* kScratchNotMadeLine = "ERROR Scratch Folder Not Made, %s: %s\r\n";
+// Another program renamed the scratch folder while an archive was worked on
+// there: the archive stays as it is, and what was unpacked is removed. %s:
+// the scratch folder, then the archive's full path.
+inline constexpr const char* kScratchMovedLine =
+    "ERROR Scratch Folder Moved During the Run, Archive Left for the Next Run: %s, %s\r\n";
 // Something other than a lock of the running user had the run lock's name
 // and was moved out of the way. %s: what it was ("a link"), the lock file,
 // then the path it has now.

@@ -160,6 +160,17 @@ std::vector<FindEntry> DryRunPlatform::Find(const std::string& patternPath) {
     return entries;
 }
 
+std::unique_ptr<HeldFolder> DryRunPlatform::HoldFolder(const std::string& path) {
+    class InMemory : public HeldFolder {
+    public:
+        using HeldFolder::HeldFolder;
+        bool AtItsPath() override { return true; }
+    };
+    if (!IsScratchFolder(path)) return Target().HoldFolder(path);
+    if (!scratchExists_) return nullptr;
+    return std::make_unique<InMemory>(path, FolderId{});
+}
+
 bool DryRunPlatform::CreateFolder(const std::string& path) {
     if (!IsScratchFolder(path)) return false;
     scratchExists_ = true;
@@ -184,6 +195,8 @@ IoStatus DryRunPlatform::DeleteFile(const std::string& path) {
     if (!exists) return IoStatus::Code::Missing;
     return {};
 }
+
+void DryRunPlatform::Discard(File& file) { DeleteFile(file.Path()); }
 
 std::optional<DiskSpace> DryRunPlatform::FreeSpace(const std::string& folderPath) {
     if (!IsScratchFolder(folderPath)) return Target().FreeSpace(folderPath);

@@ -28,10 +28,13 @@ public:
     LockOpened OpenLock(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
+    // The scratch folder, in memory, stays where it is.
+    std::unique_ptr<HeldFolder> HoldFolder(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     IoStatus MakeFolderPrivate(const std::string& path) override;
     IoStatus DeleteFile(const std::string& path) override;
+    void Discard(File& file) override;
     IoStatus Rename(const std::string& from, const std::string& to) override;
     IoStatus Replace(File& workCopy, File& original) override;
     // Nothing was renamed on the drive, so there is nothing to force.

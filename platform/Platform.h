@@ -15,6 +15,8 @@
 
 namespace kov {
 
+class HeldFolder;
+
 struct FileStatus {
     // The entry is a link (symlink, junction, reparse point), or a folder on
     // its path is: nothing is reached through it, and the fields below are
@@ -135,6 +137,11 @@ public:
     // The folder a path names, reached as Find reaches it; empty when the
     // path is not a folder or cannot be reached.
     virtual std::optional<FolderId> FolderIdentity(const std::string& path) = 0;
+    // Holds a real folder of the running user open (platform/HeldFolder.h):
+    // while held, the platform reaches the folder and every path below it
+    // through what it holds, never through whatever now has its name.
+    // Nothing when the path is no such folder or cannot be reached.
+    virtual std::unique_ptr<HeldFolder> HoldFolder(const std::string& path) = 0;
 
     // One level, private to the running user.
     virtual bool CreateFolder(const std::string& path) = 0;
@@ -146,6 +153,13 @@ public:
     // Deletes a file, or a link itself; never what a link leads to. Not a
     // folder, a read-only file or a file held by another program.
     virtual IoStatus DeleteFile(const std::string& path) = 0;
+    // Deletes a file the program created (a work copy), open or closed,
+    // by what it is, not by its path: its name goes only while it still
+    // names this file. A file another user renamed meanwhile loses its
+    // content wherever its name has gone (POSIX: cut to nothing through the
+    // open file; Windows: an open file cannot be renamed, and is deleted
+    // through its handle). The caller closes the file afterwards.
+    virtual void Discard(File& file) = 0;
     // Gives the entry at from (a file, a folder, a link itself, never what a
     // link leads to) the free name to, on the same drive, in one step.
     // Exists, with nothing renamed, when something has that name already.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HeldFolder.h"
 #include "platform/Platform.h"
 
 namespace kov {
@@ -20,10 +21,12 @@ public:
     bool NameFits(const std::string& path) override { return target_.NameFits(path); }
     std::vector<FindEntry> Find(const std::string& patternPath) override { return target_.Find(patternPath); }
     std::optional<FolderId> FolderIdentity(const std::string& path) override { return target_.FolderIdentity(path); }
+    std::unique_ptr<HeldFolder> HoldFolder(const std::string& path) override { return target_.HoldFolder(path); }
     bool CreateFolder(const std::string& path) override { return target_.CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return target_.RemoveFolder(path); }
     IoStatus MakeFolderPrivate(const std::string& path) override { return target_.MakeFolderPrivate(path); }
     IoStatus DeleteFile(const std::string& path) override { return target_.DeleteFile(path); }
+    void Discard(File& file) override { target_.Discard(file); }
     IoStatus Rename(const std::string& from, const std::string& to) override { return target_.Rename(from, to); }
     IoStatus Replace(File& workCopy, File& original) override { return target_.Replace(workCopy, original); }
     void SyncFolder(const std::string& path) override { target_.SyncFolder(path); }

@@ -57,8 +57,10 @@ WorkCopy::WorkCopy(Platform& platform, File& original, const SpaceReserve& reser
 WorkCopy::~WorkCopy() {
     if (!file_ || finished_) return;
     writer_.reset();
-    file_.reset();  // closes quietly, releasing the lock so the file can go
-    platform_.DeleteFile(path_);
+    // By what it is, not by its name, which another user may have given to
+    // another file meanwhile.
+    platform_.Discard(*file_);
+    file_.reset();
 }
 
 std::string WorkCopy::PathFor(Platform& platform, const std::string& filePath) {
@@ -92,7 +94,7 @@ IoStatus WorkCopy::ReplaceFile() {
     if (replaced.Replaced())
         platform_.SyncFolder(FolderOf(path_));
     else
-        platform_.DeleteFile(path_);
+        platform_.Discard(*file_);
     return replaced;
 }
 

@@ -111,6 +111,12 @@ UniqueFd FolderWalker::OpenFolder(int rootFd, const std::vector<std::string>& co
     return Duplicate(folder_.Get());
 }
 
+void FolderWalker::Forget() {
+    rootFd_ = -1;
+    folder_.Reset();
+    levels_.clear();
+}
+
 void ForEachEntry(int folderFd, const std::function<void(std::string_view name, unsigned char type)>& visit) {
     // A description of its own, so the listing moves no position that the
     // folder's descriptor shares.

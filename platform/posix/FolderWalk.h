@@ -49,6 +49,10 @@ public:
     // The folder the whole path names; an empty descriptor when the walk did
     // not reach it.
     UniqueFd OpenFolder(int rootFd, const std::vector<std::string>& components, Reach& reach);
+    // Drops the folder kept, so the next walk starts from its root: a root
+    // descriptor closed and its number given to another folder is never
+    // taken for the one walked before.
+    void Forget();
 
 private:
     struct Level {

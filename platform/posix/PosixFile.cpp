@@ -151,4 +151,11 @@ UniqueFd PosixFile::OpenAgain(bool forAppending) const {
     return again;
 }
 
+bool PosixFile::StillNamed() const {
+    struct stat named {};
+    return ::fstatat(Folder(), Name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, opened_);
+}
+
+bool PosixFile::DropContent() { return fd_.IsOpen() && ::ftruncate(fd_.Get(), 0) == 0; }
+
 }  // namespace kov

@@ -45,13 +45,19 @@ public:
     // Once its name leads to the file that replaced it (newFile, open for
     // appending): appends to newFile, and syncs, whatever another program
     // added to this file since it was opened. WrittenWhileReplaced when
-    // something was added; OpenedWhileReplaced when a writer broke the read
-    // lease and still has the file open or added nothing, or the file
-    // changed without growing; Ok when it is as it was. Throws FileError.
+    // something was added; OpenedWhileReplaced when a writer still has the
+    // file open (it broke the read lease, or without a lease it is among the
+    // open files) or broke the lease and added nothing, or the file changed
+    // without growing; Ok when it is as it was. Throws FileError.
     IoStatus AddWrittenSinceOpen(int newFile);
     // The entry under its name opened anew for reading, or for appending,
     // without following a link; empty unless that is still this file.
     UniqueFd OpenAgain(bool forAppending = false) const;
+    // Whether its name in its folder still leads to this file, looked at
+    // without opening whatever has the name now.
+    bool StillNamed() const;
+    // Cuts the file, while open, to nothing; false when it could not.
+    bool DropContent();
 
 private:
     [[noreturn]] void Fail(int err) const;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/HeldFolder.h"
 #include "util/NameCompare.h"
 #include "util/Wildcard.h"
 #include "platform/JournalStream.h"
@@ -98,6 +99,17 @@ FindEntry EntryOf(int folder, const FolderEntry& entry) {
     return found;
 }
 
+// Whether the components start with those of folder, ignoring case.
+bool IsWithin(const std::vector<std::string>& components, const std::vector<std::string>& folder) {
+    return components.size() >= folder.size() &&
+           std::equal(folder.begin(), folder.end(), components.begin(),
+                      [](const std::string& a, const std::string& b) { return EqualsIgnoreCase(a, b); });
+}
+
+FolderId IdentityOf(const struct stat& st) {
+    return FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 std::vector<FindEntry> Matching(int folder, const std::string& pattern) {
     std::vector<FindEntry> entries;
     for (const FolderEntry& entry : ListFolder(folder))
@@ -108,6 +120,26 @@ std::vector<FindEntry> Matching(int folder, const std::string& pattern) {
 }
 
 }  // namespace
+
+// Lets go of the folder when destroyed: paths below it are walked from the
+// drive's root again.
+class PosixHeldFolder : public HeldFolder {
+public:
+    PosixHeldFolder(PosixPlatform& platform, std::string path, FolderId identity, UniqueFd folder)
+        : HeldFolder(std::move(path), identity), platform_(platform), folder_(std::move(folder)) {}
+    ~PosixHeldFolder() override {
+        auto& held = platform_.held_;
+        held.erase(std::remove_if(held.begin(), held.end(),
+                                  [&](const PosixPlatform::Held& entry) { return entry.folder == folder_.Get(); }),
+                   held.end());
+        platform_.walker_.Forget();
+    }
+    bool AtItsPath() override { return platform_.IdentityFromRoot(Path()) == Identity(); }
+
+private:
+    PosixPlatform& platform_;
+    UniqueFd folder_;
+};
 
 PosixPlatform::PosixPlatform(DriveMap drives, ReadLeases leases) : drives_(std::move(drives)), leases_(leases) {
     for (const auto& [letter, folder] : drives_.Drives())
@@ -120,7 +152,24 @@ std::optional<std::vector<std::string>> PosixPlatform::Components(const std::str
     const auto root = roots_.find(parsed->drive);
     if (root == roots_.end() || !root->second.IsOpen()) return std::nullopt;
     rootFd = root->second.Get();
+    for (auto held = held_.rbegin(); held != held_.rend(); ++held) {
+        if (held->drive != parsed->drive || !IsWithin(parsed->components, held->components)) continue;
+        rootFd = held->folder;
+        return std::vector<std::string>(parsed->components.begin() + static_cast<std::ptrdiff_t>(held->components.size()),
+                                        parsed->components.end());
+    }
     return parsed->components;
+}
+
+std::optional<FolderId> PosixPlatform::IdentityFromRoot(const std::string& path) const {
+    const auto parsed = ParseDrivePath(path);
+    const auto root = parsed ? roots_.find(parsed->drive) : roots_.end();
+    if (root == roots_.end() || !root->second.IsOpen()) return std::nullopt;
+    Reach reach = Reach::Missing;
+    const UniqueFd folder = walker_.OpenFolder(root->second.Get(), parsed->components, reach);
+    struct stat st {};
+    if (!folder.IsOpen() || ::fstat(folder.Get(), &st) != 0) return std::nullopt;
+    return IdentityOf(st);
 }
 
 Location PosixPlatform::Walk(const std::string& path) const {
@@ -273,7 +322,22 @@ std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
     const UniqueFd folder = walker_.OpenFolder(rootFd, *components, reach);
     struct stat st {};
     if (!folder.IsOpen() || ::fstat(folder.Get(), &st) != 0) return std::nullopt;
-    return FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return IdentityOf(st);
+}
+
+std::unique_ptr<HeldFolder> PosixPlatform::HoldFolder(const std::string& path) {
+    const auto parsed = ParseDrivePath(path);
+    int rootFd = -1;
+    const auto components = Components(path, rootFd);
+    if (!parsed || parsed->components.empty() || !components) return nullptr;
+    Reach reach = Reach::Missing;
+    UniqueFd folder = walker_.OpenFolder(rootFd, *components, reach);
+    struct stat st {};
+    if (!folder.IsOpen() || ::fstat(folder.Get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return nullptr;
+    held_.push_back({parsed->drive, parsed->components, folder.Get()});
+    walker_.Forget();
+    return std::make_unique<PosixHeldFolder>(*this, path, IdentityOf(st), std::move(folder));
 }
 
 bool PosixPlatform::CreateFolder(const std::string& path) {
@@ -320,6 +384,16 @@ IoStatus PosixPlatform::DeleteFile(const std::string& path) {
     if (::unlinkat(at.folder.Get(), at.name.c_str(), 0) != 0) return IoStatusFromErrno(errno);
     folderNames_.Changed(at.folder.Get(), before, {{at.name, false}});
     return {};
+}
+
+void PosixPlatform::Discard(File& file) {
+    auto& posix = dynamic_cast<PosixFile&>(file);
+    // The content goes first, through the open file, wherever its name is.
+    static_cast<void>(posix.DropContent());
+    if (!posix.StillNamed()) return;
+    const auto before = FolderNames::StampOf(posix.Folder());
+    if (::unlinkat(posix.Folder(), posix.Name().c_str(), 0) == 0)
+        folderNames_.Changed(posix.Folder(), before, {{posix.Name(), false}});
 }
 
 IoStatus PosixPlatform::Rename(const std::string& from, const std::string& to) {

@@ -40,10 +40,12 @@ public:
     bool NameFits(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
     std::optional<FolderId> FolderIdentity(const std::string& path) override;
+    std::unique_ptr<HeldFolder> HoldFolder(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     IoStatus MakeFolderPrivate(const std::string& path) override;
     IoStatus DeleteFile(const std::string& path) override;
+    void Discard(File& file) override;
     IoStatus Rename(const std::string& from, const std::string& to) override;
     IoStatus Replace(File& workCopy, File& original) override;
     void SyncFolder(const std::string& path) override;
@@ -64,9 +66,21 @@ public:
     void SetBeforeReplaceRename(std::function<void(const std::string&)> hook) { beforeReplaceRename_ = std::move(hook); }
 
 private:
+    friend class PosixHeldFolder;
+    // A folder held by HoldFolder: the folder itself and every path below
+    // it are walked from its descriptor.
+    struct Held {
+        char drive;
+        std::vector<std::string> components;
+        int folder;
+    };
+
     std::optional<std::string> Resolve(const std::string& path) const;
-    // The components of a path on a mapped drive, and that drive's folder.
+    // The components of a path on a mapped drive, and that drive's folder;
+    // for a path in a held folder, those after it, and the held folder.
     std::optional<std::vector<std::string>> Components(const std::string& path, int& rootFd) const;
+    // The folder a path names, walked from the drive's root whatever is held.
+    std::optional<FolderId> IdentityFromRoot(const std::string& path) const;
     Location Walk(const std::string& path) const;
     // A name in an open folder, with the folder's stamp from just before a change.
     struct NameIn {
@@ -85,6 +99,7 @@ private:
     std::map<char, UniqueFd> roots_;
     std::map<dev_t, WritersSeen> writersSeenTold_;
     std::vector<WriterSearchNotice> writerSearchNotices_;
+    std::vector<Held> held_;
     mutable FolderNames folderNames_;
     mutable FolderWalker walker_{folderNames_};
     std::function<void(const std::string&)> beforeReplaceRename_;

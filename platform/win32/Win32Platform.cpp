@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <iterator>
 
+#include "platform/HeldFolder.h"
 #include "platform/win32/FileSecurity.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/Utf16.h"
@@ -137,6 +138,19 @@ std::vector<FindEntry> Matching(const std::wstring& folder, const std::string& p
     return entries;
 }
 
+// Held without FILE_SHARE_DELETE, so that nobody can rename or remove the
+// folder meanwhile: its path leads to it for as long as it is held.
+class Win32HeldFolder : public HeldFolder {
+public:
+    Win32HeldFolder(Platform& platform, std::string path, FolderId identity, UniqueHandle folder)
+        : HeldFolder(std::move(path), identity), platform_(platform), folder_(std::move(folder)) {}
+    bool AtItsPath() override { return platform_.FolderIdentity(Path()) == Identity(); }
+
+private:
+    Platform& platform_;
+    UniqueHandle folder_;
+};
+
 void WriteTo(DWORD standardHandle, const std::string& text) {
     const HANDLE handle = ::GetStdHandle(standardHandle);
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr || text.empty()) return;
@@ -216,8 +230,9 @@ Opened Win32Platform::CreateWrite(const std::string& path) {
         if (IsReadOnlyFile(existing)) return Refused(IoStatus::Code::ReadOnly);
         if (IoStatus removed = RemoveEntry(at.host, existing); !removed.ok()) return Refused(std::move(removed));
     }
-    return PlainFile(OpenEntry(at.host, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, PrivateSecurity()), path,
-                     at.host, false);
+    // DELETE lets Discard remove it through its handle.
+    return PlainFile(OpenEntry(at.host, GENERIC_READ | GENERIC_WRITE | DELETE, 0, CREATE_NEW, PrivateSecurity()),
+                     path, at.host, false);
 }
 
 Opened Win32Platform::OpenAppend(const std::string& path) {
@@ -301,6 +316,20 @@ std::optional<FolderId> Win32Platform::FolderIdentity(const std::string& path) {
     return FolderId{identity.volume, identity.index};
 }
 
+std::unique_ptr<HeldFolder> Win32Platform::HoldFolder(const std::string& path) {
+    const HeldPath at = Walk(path);
+    if (at.reach != Reach::Reached || at.isRoot) return nullptr;
+    UniqueHandle folder(::CreateFileW(at.host.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FileIdentity identity;
+    if (!folder.IsOpen() || !IdentityOf(folder.Get(), identity) || !IsRealFolder(identity) ||
+        OwnedByOther(folder.Get()))
+        return nullptr;
+    return std::make_unique<Win32HeldFolder>(*this, path, FolderId{identity.volume, identity.index},
+                                             std::move(folder));
+}
+
 bool Win32Platform::CreateFolder(const std::string& path) {
     const HeldPath at = Walk(path);
     return at.reach == Reach::Reached && !at.isRoot && ::CreateDirectoryW(at.host.c_str(), PrivateSecurity());
@@ -334,6 +363,18 @@ IoStatus Win32Platform::DeleteFile(const std::string& path) {
     if (IsRealFolder(entry)) return IoStatus::Code::NotAFile;
     if (IsReadOnlyFile(entry)) return IoStatus::Code::ReadOnly;
     return RemoveEntry(at.host, entry);
+}
+
+void Win32Platform::Discard(File& file) {
+    auto& own = dynamic_cast<Win32File&>(file);
+    // An open file is held without sharing, so nobody renamed it: it goes
+    // through its handle when closed.
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (own.Handle() != INVALID_HANDLE_VALUE &&
+        ::SetFileInformationByHandle(own.Handle(), FileDispositionInfo, &disposition, sizeof disposition))
+        return;
+    FileIdentity named;
+    if (IdentityAt(own.HostPath(), named) && named.SameFile(own.Opened())) ::DeleteFileW(own.HostPath().c_str());
 }
 
 IoStatus Win32Platform::Rename(const std::string& from, const std::string& to) {

@@ -29,10 +29,12 @@ public:
     bool NameFits(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
     std::optional<FolderId> FolderIdentity(const std::string& path) override;
+    std::unique_ptr<HeldFolder> HoldFolder(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     IoStatus MakeFolderPrivate(const std::string& path) override;
     IoStatus DeleteFile(const std::string& path) override;
+    void Discard(File& file) override;
     IoStatus Rename(const std::string& from, const std::string& to) override;
     IoStatus Replace(File& workCopy, File& original) override;
     void SyncFolder(const std::string& path) override;

@@ -347,7 +347,8 @@ TEST_F(ArchiveJobsTest, AFileInPlaceOfTheScratchFolderEndsTheJobAfterTheFirstArc
     const std::string before = drive.Read("ddrive/B1.zip");
     drive.Write("PCITEMP", "a file");
     EXPECT_EQ(kov::ProcessDDriveJob(context), 0);
-    EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B1.zip"}));
+    EXPECT_EQ(LogLines(), (Lines{"DDrive Processing Start: ", "Processing Archive c:\\ddrive\\B1.zip",
+                                 "ERROR Scratch Folder Not Made, could not be created: c:\\PCITEMP"}));
     EXPECT_TRUE(kovtest::SameBytes(drive.Read("ddrive/B1.zip"), before));
     EXPECT_EQ(drive.Read("PCITEMP"), "a file");
     EXPECT_EQ(counters.archives, 0);

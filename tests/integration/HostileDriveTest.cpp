@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "res/Resources.h"
 #include "tests/support/CardNumberScan.h"
 #include "tests/support/DeepTree.h"
+#include "tests/support/CardNumberScan.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/OtherProgramFile.h"
 #include "tests/support/QueueRecords.h"
@@ -222,8 +225,117 @@ TEST_F(HostileDriveTest, AScratchFolderSwappedForALinkDuringTheRunIsNotFollowed)
         const auto zip = kovtest::ReadZip(drive.Host("ddrive/B0001.zip"));
         ASSERT_TRUE(zip.ok) << zip.error;
         for (const auto& member : zip.members) EXPECT_EQ(member.content.find("INJECTED"), std::string::npos);
-        EXPECT_EQ(kovtest::MemberNames(zip), Lines{"order1.que"});
+        // Moved at the extraction, the archive is left for the next run;
+        // at the add, the protected member still comes from the folder held.
+        EXPECT_EQ(kovtest::MemberNames(zip), Lines{swapAtOpen == 0 ? "order1.que" : "PCITEMP/order1.que"});
     }
+}
+
+// A user who may write the drive's root renames the scratch folder aside
+// while an archive is worked on, to keep what was unpacked there.
+TEST_F(HostileDriveTest, AScratchFolderMovedAsideDuringTheUnpackKeepsNoCardNumberAnywhere) {
+    for (const char* name : {"B0001.zip", "B0002.zip", "B0003.zip", "B0004.zip"})
+        kovtest::MakeZip(drive.Host(std::string("ddrive/") + name), {{"order1.que", kQueue}, {"charge1.que", kOtherQueue}});
+    int moves = 0;
+    const auto moveAside = [&] { fs::rename(drive.Host("PCITEMP"), drive.Host("P." + std::to_string(++moves))); };
+    std::string archive;
+    HookPlatform hooks(drive.Platform());
+    // B0001: between two members' extraction; B0002: before its first member
+    // is protected; B0003: once its archive is opened for the rewrite.
+    hooks.beforeCreateWrite = [&](const std::string& path) {
+        if (archive == "B0001.zip" && kov::EqualsIgnoreCase(path, "c:\\PCITEMP\\charge1.que")) moveAside();
+    };
+    int archiveOpens = 0;
+    hooks.beforeOpenRead = [&](const std::string& path) {
+        if (path.rfind("c:\\ddrive\\B", 0) == 0) {
+            const std::string name = path.substr(10);
+            archiveOpens = name == archive ? archiveOpens + 1 : 1;
+            archive = name;
+            if (archive == "B0003.zip" && archiveOpens == 2) moveAside();
+        }
+        if (archive == "B0002.zip" && kov::EqualsIgnoreCase(path, "c:\\PCITEMP\\charge1.que")) moveAside();
+    };
+    Jobs jobs(hooks);
+    kov::ProcessDDriveJob(jobs.Context());
+    ASSERT_EQ(moves, 3);
+
+    // The archives left hold their members as they were; everything else on
+    // the drive is scanned, every folder the moves made included.
+    for (const auto& entry : fs::recursive_directory_iterator(drive.Root())) {
+        if (!entry.is_regular_file() || entry.path().filename() == "B0001.zip" || entry.path().filename() == "B0002.zip")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(kovtest::FindCardNumbers(content).empty()) << entry.path();
+    }
+    for (int move = 1; move <= moves; ++move) EXPECT_FALSE(ExistsAtAll("P." + std::to_string(move))) << move;
+    EXPECT_EQ(Members(drive.Host("ddrive/B0001.zip")), (Lines{"order1.que", "charge1.que"}));
+    EXPECT_EQ(Members(drive.Host("ddrive/B0002.zip")), (Lines{"order1.que", "charge1.que"}));
+    for (const char* name : {"ddrive/B0003.zip", "ddrive/B0004.zip"})
+        EXPECT_EQ(Members(drive.Host(name)), (Lines{"PCITEMP/charge1.que", "PCITEMP/order1.que"})) << name;
+    const Lines lines = LogLines();
+    for (const char* name : {"B0001.zip", "B0002.zip"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            std::string("ERROR Scratch Folder Moved During the Run, Archive Left for the Next Run: "
+                                        "c:\\PCITEMP, c:\\ddrive\\") + name),
+                  lines.end())
+            << name << "\n" << ::testing::PrintToString(lines);
+    EXPECT_EQ(jobs.counters.errors.size(), 2u);
+}
+
+// What the run finds on the drive's root at its start: only a folder the
+// program made (its own, holding its own mark) is emptied and removed,
+// whatever its name.
+TEST_F(HostileDriveTest, ScratchFoldersRenamedByAnotherUserAreRemovedAtTheNextStartAndLookAlikesAreNot) {
+    const std::string mark = kov::kScratchFolderMark;
+    const auto scratchFolder = [&](const std::string& name) {
+        drive.Write(name + "/" + mark, "");
+        drive.Write(name + "/order1.que", kQueue);
+        ::chmod(drive.Host(name).c_str(), 0700);
+    };
+    scratchFolder("P.1");
+    scratchFolder("PCITEMP.old");
+    drive.Write("P.2/order1.que", "no mark: not the program's");
+    outside.Write(mark, "");
+    outside.Write("order1.que", "outside the drive");
+    Link("P.3", outside.Root());
+    const bool root = ::geteuid() == 0 && Nobody();
+    if (root) {
+        scratchFolder("P.4");  // a folder of another user
+        ASSERT_EQ(::chown(drive.Host("P.4").c_str(), Nobody()->pw_uid, Nobody()->pw_gid), 0);
+        scratchFolder("P.5");  // a mark of another user
+        ASSERT_EQ(::chown(drive.Host("P.5/" + mark).c_str(), Nobody()->pw_uid, Nobody()->pw_gid), 0);
+    }
+
+    const auto lock = std::make_unique<kov::RunLock>(platform);
+    ASSERT_TRUE(lock->IsHeld());
+
+    EXPECT_FALSE(ExistsAtAll("P.1"));
+    EXPECT_FALSE(ExistsAtAll("PCITEMP.old"));
+    EXPECT_TRUE(drive.Exists("P.2/order1.que"));
+    EXPECT_TRUE(IsLink("P.3"));
+    EXPECT_EQ(outside.Read("order1.que"), "outside the drive");
+    if (!root) return;
+    EXPECT_TRUE(drive.Exists("P.4/order1.que"));
+    EXPECT_TRUE(drive.Exists("P.5/order1.que"));
+}
+
+// A work copy another user renames while it is written, with another file
+// put at its name: the copy loses what it holds, the other file stays.
+TEST_F(HostileDriveTest, AWorkCopyRenamedAwayLosesItsContentAndWhatTookItsNameStays) {
+    drive.Write("bdrive/QU00000001.QUE", kQueue);
+    auto original = platform.OpenRead("c:\\bdrive\\QU00000001.QUE").file;
+    ASSERT_NE(original, nullptr);
+    {
+        kov::WorkCopy copy(platform, *original, kov::SpaceReserve());
+        ASSERT_TRUE(copy.IsOpen());
+        copy.Writer().Write(kQueue.data(), kQueue.size());
+        copy.Writer().Seek(static_cast<std::int64_t>(kQueue.size()));  // on the disk
+        fs::rename(drive.Host("bdrive/~QU00000001.QUE"), drive.Host("bdrive/moved"));
+        drive.Write("bdrive/~QU00000001.QUE", "theirs");
+    }
+    EXPECT_EQ(drive.Read("bdrive/moved"), "");
+    EXPECT_EQ(drive.Read("bdrive/~QU00000001.QUE"), "theirs");
 }
 
 TEST_F(HostileDriveTest, AJobFolderThatIsALinkIsReportedAndNotFollowed) {

@@ -131,6 +131,10 @@ std::vector<kov::FindEntry> FaultyPlatform::Find(const std::string& patternPath)
     return Target().Find(patternPath);
 }
 
+void FaultyPlatform::Discard(kov::File& file) {
+    if (!Crashed()) Target().Discard(static_cast<FaultyFile&>(file).Real());
+}
+
 kov::IoStatus FaultyPlatform::Replace(kov::File& workCopy, kov::File& original) {
     const std::string workPath = workCopy.Path();
     const std::string target = original.Path();

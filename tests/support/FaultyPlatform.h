@@ -95,6 +95,7 @@ public:
         if (Crashed()) return {kov::IoStatus::Code::Other, "the machine has crashed"};
         return Target().DeleteFile(path);
     }
+    void Discard(kov::File& file) override;
     kov::IoStatus Rename(const std::string& from, const std::string& to) override;
     kov::IoStatus Replace(kov::File& workCopy, kov::File& original) override;
     void SyncFolder(const std::string& path) override;

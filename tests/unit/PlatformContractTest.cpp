@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/FolderUtils.h"
+#include "platform/HeldFolder.h"
 #include "tests/support/Links.h"
 #include "tests/support/PlatformProbes.h"
 #include "tests/support/TempDrive.h"
@@ -266,3 +268,41 @@ TEST(PlatformContract, NothingOnTheDriveIsReachedThroughALink) {
 }
 
 }  // namespace
+
+// Another user renames a folder the program holds, and puts a folder of
+// its own at the name: what the program does under the path stays in the
+// folder held. POSIX lets the rename happen and reaches the folder through
+// its descriptor; Windows refuses the rename while the folder is held.
+TEST(PlatformContract, WhatIsDoneUnderAHeldFolderStaysInItWhereverItsNameGoes) {
+    TempDrive drive;
+    kov::Platform& platform = drive.Platform();
+    drive.MakeFolder("held");
+    std::unique_ptr<kov::HeldFolder> held = platform.HoldFolder("c:\\held");
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->AtItsPath());
+
+    std::error_code error;
+    fs::rename(drive.Host("held"), drive.Host("moved"), error);
+    const bool renamed = !error;
+#ifdef _WIN32
+    EXPECT_FALSE(renamed) << "a held folder was renamed";
+#endif
+    const std::string heldNow = renamed ? "moved" : "held";
+    if (renamed) {
+        drive.MakeFolder("held");
+        EXPECT_FALSE(held->AtItsPath());
+    }
+    auto file = platform.CreateWrite("c:\\held\\member.que").file;
+    ASSERT_NE(file, nullptr);
+    file->Write("card", 4);
+    file->Close();
+    EXPECT_EQ(drive.Read(heldNow + "/member.que"), "card");
+    EXPECT_EQ(Names(platform.Find("c:\\held\\*.que")), std::vector<std::string>{"member.que"});
+    EXPECT_TRUE(kov::EmptyFolder(platform, "c:\\held"));
+    EXPECT_TRUE(fs::is_empty(drive.Host(heldNow)));
+
+    // Let go of, the path leads to whatever has the name again.
+    drive.Write(heldNow + "/member.que", "again");
+    held.reset();
+    EXPECT_EQ(platform.OpenRead("c:\\held\\member.que").file == nullptr, renamed);
+}

@@ -66,6 +66,11 @@ kov::IoStatus KillingPlatform::DeleteFile(const std::string& path) {
     return deleted;
 }
 
+void KillingPlatform::Discard(kov::File& file) {
+    Target().Discard(static_cast<FileWrapper&>(file).Real());
+    Changed();
+}
+
 kov::IoStatus KillingPlatform::Replace(kov::File& workCopy, kov::File& original) {
     kov::IoStatus replaced =
         Target().Replace(static_cast<FileWrapper&>(workCopy).Real(), static_cast<FileWrapper&>(original).Real());

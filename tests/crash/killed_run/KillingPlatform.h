@@ -26,6 +26,7 @@ public:
     bool CreateFolder(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     kov::IoStatus DeleteFile(const std::string& path) override;
+    void Discard(kov::File& file) override;
     kov::IoStatus Replace(kov::File& workCopy, kov::File& original) override;
     void SyncFolder(const std::string& path) override;
     // The run's closing pause only keeps its window up for a person to read.
