@@ -172,6 +172,14 @@ std::optional<FolderId> PosixPlatform::IdentityFromRoot(const std::string& path)
     return IdentityOf(st);
 }
 
+UniqueFd PosixPlatform::OpenFolder(const std::string& path) const {
+    int rootFd = -1;
+    const auto components = Components(path, rootFd);
+    if (!components) return UniqueFd();
+    Reach reach = Reach::Missing;
+    return walker_.OpenFolder(rootFd, *components, reach);
+}
+
 Location PosixPlatform::Walk(const std::string& path) const {
     int rootFd = -1;
     const auto components = Components(path, rootFd);
@@ -305,21 +313,13 @@ bool PosixPlatform::NameFits(const std::string& path) {
 std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
     const auto cut = patternPath.find_last_of("\\/");
     if (cut == std::string::npos) return {};
-    int rootFd = -1;
-    const auto components = Components(patternPath.substr(0, cut + 1), rootFd);
-    if (!components) return {};
-    Reach reach = Reach::Missing;
-    const UniqueFd folder = walker_.OpenFolder(rootFd, *components, reach);
+    const UniqueFd folder = OpenFolder(patternPath.substr(0, cut + 1));
     if (!folder.IsOpen()) return {};
     return Matching(folder.Get(), patternPath.substr(cut + 1));
 }
 
 std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
-    int rootFd = -1;
-    const auto components = Components(path, rootFd);
-    if (!components) return std::nullopt;
-    Reach reach = Reach::Missing;
-    const UniqueFd folder = walker_.OpenFolder(rootFd, *components, reach);
+    const UniqueFd folder = OpenFolder(path);
     struct stat st {};
     if (!folder.IsOpen() || ::fstat(folder.Get(), &st) != 0) return std::nullopt;
     return IdentityOf(st);
@@ -327,11 +327,8 @@ std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
 
 std::unique_ptr<HeldFolder> PosixPlatform::HoldFolder(const std::string& path) {
     const auto parsed = ParseDrivePath(path);
-    int rootFd = -1;
-    const auto components = Components(path, rootFd);
-    if (!parsed || parsed->components.empty() || !components) return nullptr;
-    Reach reach = Reach::Missing;
-    UniqueFd folder = walker_.OpenFolder(rootFd, *components, reach);
+    if (!parsed || parsed->components.empty()) return nullptr;
+    UniqueFd folder = OpenFolder(path);
     struct stat st {};
     if (!folder.IsOpen() || ::fstat(folder.Get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return nullptr;
@@ -456,19 +453,13 @@ void PosixPlatform::Renamed(const NameIn& from, const NameIn& to) {
 }
 
 void PosixPlatform::SyncFolder(const std::string& path) {
-    int rootFd = -1;
-    const auto components = Components(path, rootFd);
-    Reach reach = Reach::Missing;
-    const UniqueFd folder = components ? walker_.OpenFolder(rootFd, *components, reach) : UniqueFd();
+    const UniqueFd folder = OpenFolder(path);
     if (!folder.IsOpen()) throw FileError(FileError::Cause::NotFound, path);
     if (::fsync(folder.Get()) != 0) throw FileErrorFromErrno(errno, path);
 }
 
 std::optional<DiskSpace> PosixPlatform::FreeSpace(const std::string& folderPath) {
-    int rootFd = -1;
-    const auto components = Components(folderPath, rootFd);
-    Reach reach = Reach::Missing;
-    const UniqueFd folder = components ? walker_.OpenFolder(rootFd, *components, reach) : UniqueFd();
+    const UniqueFd folder = OpenFolder(folderPath);
     struct statvfs fs {};
     if (!folder.IsOpen() || ::fstatvfs(folder.Get(), &fs) != 0) return std::nullopt;
     // What an ordinary user, the POS, may still write: root's own reserve

@@ -81,6 +81,9 @@ private:
     std::optional<std::vector<std::string>> Components(const std::string& path, int& rootFd) const;
     // The folder a path names, walked from the drive's root whatever is held.
     std::optional<FolderId> IdentityFromRoot(const std::string& path) const;
+    // The folder a path names, walked as Walk walks, opened; empty when the
+    // path is no folder or cannot be reached.
+    UniqueFd OpenFolder(const std::string& path) const;
     Location Walk(const std::string& path) const;
     // A name in an open folder, with the folder's stamp from just before a change.
     struct NameIn {
