@@ -112,9 +112,7 @@ void PosixFile::Close() {
 
 IoStatus PosixFile::UnchangedSinceOpen() const {
     struct stat now {};
-    struct stat named {};
-    if (!fd_.IsOpen() || ::fstat(fd_.Get(), &now) != 0 || !SameContentStamp(now, opened_) ||
-        ::fstatat(Folder(), Name().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, opened_))
+    if (!fd_.IsOpen() || ::fstat(fd_.Get(), &now) != 0 || !SameContentStamp(now, opened_) || !StillNamed())
         return IoStatus::Code::Changed;
     if (guard_ == WriterGuard::Lease && !LeaseHeld(fd_.Get())) return IoStatus::Code::OpenForWriting;
     // A writer that opened the file after us and has not written yet.

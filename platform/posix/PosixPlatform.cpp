@@ -285,10 +285,9 @@ LockOpened PosixPlatform::OpenLock(const std::string& path) {
     // A lock counts only while its name leads to it: one whose name was
     // taken away before the flock may be free while another run holds
     // the file now at the name.
-    struct stat named {};
-    if (!StatAt(folder, at.name, named) || named.st_dev != st.st_dev || named.st_ino != st.st_ino)
-        return {nullptr, IoStatus::Code::Changed};
-    return {std::make_unique<PosixFile>(std::move(fd), path, std::move(at)), {}};
+    auto lock = std::make_unique<PosixFile>(std::move(fd), path, std::move(at));
+    if (!lock->StillNamed()) return {nullptr, IoStatus::Code::Changed};
+    return {std::move(lock), {}};
 }
 
 std::optional<FileStatus> PosixPlatform::Status(const std::string& path) {
