@@ -6,6 +6,7 @@
 #include "dialogs/HelpMsgDlg.h"
 #include "jobs/ArchiveJobs.h"
 #include "log/ActivityLog.h"
+#include "log/EscapedName.h"
 #include "platform/DryRunPlatform.h"
 #include "res/BuildStamp.h"
 #include "res/Resources.h"
@@ -21,7 +22,8 @@ kov::Outcome Scan(kov::Platform& platform, const CCardCleanCommandLineInfo& cmdI
     kov::RunCounters counters;
     kov::Run run({platform, log, keys, counters, ui::ReportFileError});
     return run.Scan(cmdInfo.IsAllDrives() ? kov::ScanScope::FixedDrives : kov::ScanScope::JobPlaces,
-                    cmdInfo.m_strReportPath);
+                    cmdInfo.m_strReportPath,
+                    cmdInfo.IsDryRun() ? kov::ScannedDrive::AsTheRunWouldLeaveIt : kov::ScannedDrive::AsItIs);
 }
 
 int StatusOf(kov::ExitStatus status) { return static_cast<int>(status); }
@@ -68,7 +70,7 @@ kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Sett
     // the drive, so it cannot drift from what a real run does.
     std::optional<kov::DryRunPlatform> dryRun;
     if (m_cmdInfo.IsDryRun())
-        dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog, settings.stateFolder);
+        dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog, settings.stateFolder, kov::EscapedName);
     kov::Platform& platform = dryRun ? *dryRun : hostPlatform;
     if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return Scan(platform, m_cmdInfo);
     if (m_cmdInfo.IsGUI() && !m_cmdInfo.IsAutoRun() && !ui::CurrentRenderer().CanShowWindows()) {

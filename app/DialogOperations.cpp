@@ -6,6 +6,7 @@
 #include "dialogs/ProcessingDlg.h"
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
+#include "log/EscapedName.h"
 #include "platform/FolderUtils.h"
 #include "protect/DepositBatchRip.h"
 #include "protect/ListFileProtection.h"
@@ -22,8 +23,8 @@ kov::JobContext CCardCleanDlg::RunContext() {
     if (!(m_pCmdInfo && m_pCmdInfo->IsDryRun())) context.stateFolder = m_settings.stateFolder;
     // A dry run shows what each file would lose to the processors.
     if (m_pCmdInfo && m_pCmdInfo->IsAutoRun() && m_pCmdInfo->IsDryRun()) {
-        context.reportChanges = [this](const std::string& where, int count, const char* unit) {
-            m_platform.WriteOutput("Would change " + std::to_string(count) + " " + unit + " in " + where + "\n");
+        context.reportChanges = [this](const std::string& where, const kov::FileChanges& changes) {
+            m_platform.WriteOutput(kov::DryRunLines(kov::EscapedName(where), changes));
         };
     }
     return context;

@@ -417,16 +417,18 @@ private:
     }
 
     ProcessResult Process(const std::string& path, const std::string& member) {
-        int changed = 0;
+        FileChanges changes{FileChanges::Kind::LinesChanged};
         ProcessResult result;
         switch (pass_.processor) {
-        case Processor::Queue:
-            result = ProtectQueueFile(platform_, context_.keys, path, &changed, context_.reserve);
+        case Processor::Queue: {
+            QueueFileChanges queue;
+            result = ProtectQueueFile(platform_, context_.keys, path, &queue, context_.reserve);
+            changes = {FileChanges::Kind::RecordsChanged, queue.records, queue.sizeBefore, queue.sizeAfter};
             break;
-        case Processor::ListFile: result = ProtectListFile(platform_, path, &changed, context_.reserve); break;
         }
-        if (result.Done() && context_.reportChanges)
-            context_.reportChanges(member, changed, pass_.processor == Processor::Queue ? "records" : "lines");
+        case Processor::ListFile: result = ProtectListFile(platform_, path, &changes.count, context_.reserve); break;
+        }
+        if (result.Done() && context_.reportChanges) context_.reportChanges(member, changes);
         return result;
     }
 

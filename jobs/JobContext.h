@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/FileChanges.h"
 #include "log/ActivityLog.h"
 #include "platform/Platform.h"
 #include "platform/SpaceReserve.h"
@@ -41,9 +42,9 @@ struct JobContext {
     // of a read error that the deposit batch rip caught): the error box in
     // the dialog, standard error in the unattended run.
     FileErrorReporter reportFileError;
-    // When set, told how many records or lines each processed file or
-    // member changed (unit: "records" or "lines"), for a dry run to show.
-    std::function<void(const std::string& where, int count, const char* unit)> reportChanges = nullptr;
+    // When set, told what each processed file or member changed, for a dry
+    // run to show.
+    std::function<void(const std::string& where, const FileChanges& changes)> reportChanges = nullptr;
     // What every work copy and extraction leaves free on the drive.
     SpaceReserve reserve = {};
     // The host folder the program keeps its state in, where the run lock

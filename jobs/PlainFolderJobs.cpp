@@ -49,18 +49,21 @@ const PlainFolderJob kReportJob{
 const PlainFolderJob* const kPlainFolderJobs[] = {&kBDriveQueJob, &kDepositsJob, &kRunDirJob, &kReportJob};
 
 ProcessResult Process(const JobContext& context, Processor processor, const std::string& path) {
-    int changed = 0;
+    FileChanges changes{FileChanges::Kind::RecordsChanged};
     ProcessResult result;
     switch (processor) {
-    case Processor::Queue:
-        result = ProtectQueueFile(context.platform, context.keys, path, &changed, context.reserve);
-        break;
-    case Processor::DepositBatch:
-        result = RipDepositBatch(context.platform, path, context.reportFileError, &changed, context.reserve);
+    case Processor::Queue: {
+        QueueFileChanges queue;
+        result = ProtectQueueFile(context.platform, context.keys, path, &queue, context.reserve);
+        changes = {FileChanges::Kind::RecordsChanged, queue.records, queue.sizeBefore, queue.sizeAfter};
         break;
     }
-    if (result.Done() && context.reportChanges)
-        context.reportChanges(path, changed, processor == Processor::Queue ? "records" : "lines");
+    case Processor::DepositBatch:
+        changes.kind = FileChanges::Kind::LinesRemoved;
+        result = RipDepositBatch(context.platform, path, context.reportFileError, &changes.count, context.reserve);
+        break;
+    }
+    if (result.Done() && context.reportChanges) context.reportChanges(path, changes);
     return result;
 }
 

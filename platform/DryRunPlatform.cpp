@@ -1,7 +1,5 @@
 #include "platform/DryRunPlatform.h"
 
-#include <algorithm>
-
 #include "platform/KeptFiles.h"
 #include "util/FileError.h"
 #include "util/NameCompare.h"
@@ -10,11 +8,11 @@
 namespace kov {
 namespace {
 
-// A file of the scratch folder as one open of it sees it: a position of its
-// own in the content the folder holds, which other opens may share.
-class ScratchFile : public File {
+// A file the run wrote as one open of it sees it: a position of its own in
+// the content kept, which other opens may share.
+class WrittenFile : public File {
 public:
-    ScratchFile(std::string path, std::shared_ptr<File> content)
+    WrittenFile(std::string path, std::shared_ptr<File> content)
         : path_(std::move(path)), content_(std::move(content)) {}
 
     std::size_t Read(void* buffer, std::size_t size) override {
@@ -41,28 +39,22 @@ private:
     std::int64_t position_ = 0;
 };
 
-// A file written nowhere: it counts the bytes a real run would write.
-class SinkFile : public File {
+// A file written nowhere: a lock that locks nothing, since the dry run
+// changes nothing another run works on; a file appended to other than the log.
+class NowhereFile : public File {
 public:
-    SinkFile(std::string path, std::int64_t& counter) : path_(std::move(path)), counter_(counter) {}
+    explicit NowhereFile(std::string path) : path_(std::move(path)) {}
 
     std::size_t Read(void*, std::size_t) override { return 0; }
-    void Write(const void*, std::size_t size) override {
-        position_ += static_cast<std::int64_t>(size);
-        size_ = std::max(size_, position_);
-        counter_ += static_cast<std::int64_t>(size);
-    }
-    void Seek(std::int64_t offset) override { position_ = offset; }
-    std::int64_t Size() override { return size_; }
+    void Write(const void*, std::size_t) override {}
+    void Seek(std::int64_t) override {}
+    std::int64_t Size() override { return 0; }
     void Sync() override {}
     void Close() override {}
     const std::string& Path() const override { return path_; }
 
 private:
     std::string path_;
-    std::int64_t& counter_;
-    std::int64_t position_ = 0;
-    std::int64_t size_ = 0;
 };
 
 // The activity log: each entry goes to standard output.
@@ -88,14 +80,14 @@ private:
 }  // namespace
 
 DryRunPlatform::DryRunPlatform(Platform& target, std::string scratchFolder, std::string logPath,
-                               std::string stateFolder)
+                               std::string stateFolder, std::function<std::string(const std::string&)> shownName)
     : PlatformWrapper(target),
       scratchFolder_(std::move(scratchFolder)),
       logPath_(std::move(logPath)),
-      stateFolder_(std::move(stateFolder)) {
-    const auto status = target.Status(scratchFolder_);
-    scratchExists_ = status && status->isFolder;
-}
+      stateFolder_(std::move(stateFolder)),
+      shownName_(std::move(shownName)),
+      scratchOnDrive_(target.Status(scratchFolder_).has_value()),
+      scratchExists_(scratchOnDrive_) {}
 
 bool DryRunPlatform::IsScratchFolder(const std::string& path) const { return EqualsIgnoreCase(path, scratchFolder_); }
 
@@ -105,58 +97,95 @@ std::string DryRunPlatform::ScratchName(const std::string& path) const {
     return name.find_first_of("\\/") == std::string::npos ? Folded(name) : "";
 }
 
+bool DryRunPlatform::Gone(const std::string& path) const { return gone_.count(Folded(path)) > 0; }
+
+void DryRunPlatform::Tell(const std::string& line) { Target().WriteOutput(line + "\n"); }
+
 Opened DryRunPlatform::OpenRead(const std::string& path) {
     const std::string name = ScratchName(path);
-    if (name.empty()) return Target().OpenRead(path);
-    const auto found = scratch_.find(name);
-    if (found == scratch_.end()) return {nullptr, IoStatus::Code::Missing};
-    return {std::make_unique<ScratchFile>(path, found->second.second), {}};
+    if (!name.empty()) {
+        const auto found = scratch_.find(name);
+        if (found != scratch_.end()) return {std::make_unique<WrittenFile>(path, found->second.second), {}};
+        if (!scratchOnDrive_) return {nullptr, IoStatus::Code::Missing};
+    }
+    if (Gone(path)) return {nullptr, IoStatus::Code::Missing};
+    const auto replaced = replaced_.find(Folded(path));
+    if (replaced != replaced_.end()) return {std::make_unique<WrittenFile>(path, replaced->second), {}};
+    return Target().OpenRead(path);
 }
 
 Opened DryRunPlatform::CreateWrite(const std::string& path) {
     const std::string name = ScratchName(path);
-    if (name.empty()) return {std::make_unique<SinkFile>(path, bytesNotWritten), {}};
-    if (!scratchExists_) return {nullptr, IoStatus::Code::Missing};
+    if (!name.empty() && !scratchExists_) return {nullptr, IoStatus::Code::Missing};
+    // What stands at the name: a real run refuses a link, a folder or a
+    // read-only file, and deletes any other file first.
+    if (!(name.empty() ? written_.count(Folded(path)) : scratch_.count(name))) {
+        if (const auto status = Status(path)) {
+            if (status->isLink) return {nullptr, IoStatus::Code::Link};
+            if (status->isFolder) return {nullptr, IoStatus::Code::NotAFile};
+            if (status->readOnly) return {nullptr, IoStatus::Code::ReadOnly};
+            DeleteFile(path);
+        }
+    }
     Opened content = CreateUnnamedStateFile(stateFolder_, path);
     if (!content.file) return content;
-    auto& entry = scratch_[name];
-    entry.first = path.substr(scratchFolder_.size() + 1);
-    entry.second = std::move(content.file);
-    return {std::make_unique<ScratchFile>(path, entry.second), {}};
+    std::shared_ptr<File> kept = std::move(content.file);
+    if (name.empty())
+        written_[Folded(path)] = kept;
+    else
+        scratch_[name] = {path.substr(scratchFolder_.size() + 1), kept};
+    return {std::make_unique<WrittenFile>(path, kept), {}};
 }
 
 Opened DryRunPlatform::OpenAppend(const std::string& path) {
     if (EqualsIgnoreCase(path, logPath_)) return {std::make_unique<OutputFile>(path, Target()), {}};
-    return {std::make_unique<SinkFile>(path, bytesNotWritten), {}};
+    return {std::make_unique<NowhereFile>(path), {}};
 }
 
 LockOpened DryRunPlatform::OpenLock(const std::string& path) {
-    return {std::make_unique<SinkFile>(path, bytesNotWritten), {}};
+    if (const auto status = Status(path)) {
+        if (status->isLink) return {nullptr, {}, LockEntry::Link};
+        if (status->isFolder) return {nullptr, {}, LockEntry::Folder};
+        if (status->ownedByOther) return {nullptr, {}, LockEntry::FileOfAnotherUser};
+    }
+    return {std::make_unique<NowhereFile>(path), {}};
 }
 
 std::optional<FileStatus> DryRunPlatform::Status(const std::string& path) {
     FileStatus status;
     if (IsScratchFolder(path)) {
+        if (!scratchExists_) return std::nullopt;
+        if (scratchOnDrive_) return Target().Status(path);
         status.isFolder = true;
-        return scratchExists_ ? std::optional<FileStatus>(status) : std::nullopt;
+        return status;
     }
     const std::string name = ScratchName(path);
-    if (name.empty()) return Target().Status(path);
-    if (!scratch_.count(name)) return std::nullopt;
-    status.lastWriteTime = Now().epochSeconds;
-    return status;
+    if (!name.empty() && scratch_.count(name)) {
+        status.lastWriteTime = Now().epochSeconds;
+        return status;
+    }
+    if ((!name.empty() && !scratchOnDrive_) || Gone(path)) return std::nullopt;
+    return Target().Status(path);
 }
 
 std::vector<FindEntry> DryRunPlatform::Find(const std::string& patternPath) {
     const auto slash = patternPath.rfind('\\');
-    if (slash == std::string::npos || !IsScratchFolder(patternPath.substr(0, slash))) return Target().Find(patternPath);
-    std::vector<FindEntry> entries;
-    if (!scratchExists_) return entries;
+    const std::string folder = slash == std::string::npos ? "" : patternPath.substr(0, slash);
     const std::string pattern = patternPath.substr(slash + 1);
-    for (const char* dot : {".", ".."})
-        if (WildcardMatch(pattern, dot)) entries.push_back({dot, true});
-    for (const auto& [folded, file] : scratch_)
-        if (WildcardMatch(pattern, file.first)) entries.push_back({file.first, false});
+    const bool inScratch = IsScratchFolder(folder);
+    std::vector<FindEntry> entries;
+    if (inScratch && !scratchExists_) return entries;
+    if (!inScratch || scratchOnDrive_) {
+        for (FindEntry& entry : Target().Find(patternPath))
+            if (IsDotName(entry.name) || !(Gone(folder + "\\" + entry.name) || (inScratch && scratch_.count(Folded(entry.name)))))
+                entries.push_back(std::move(entry));
+    } else {
+        for (const char* dot : {".", ".."})
+            if (WildcardMatch(pattern, dot)) entries.push_back({dot, true});
+    }
+    if (inScratch)
+        for (const auto& [folded, file] : scratch_)
+            if (WildcardMatch(pattern, file.first)) entries.push_back({file.first, false});
     return entries;
 }
 
@@ -172,56 +201,80 @@ std::unique_ptr<HeldFolder> DryRunPlatform::HoldFolder(const std::string& path) 
 }
 
 bool DryRunPlatform::CreateFolder(const std::string& path) {
-    if (!IsScratchFolder(path)) return false;
+    if (!IsScratchFolder(path) || scratchExists_) return false;
     scratchExists_ = true;
     return true;
 }
 
 bool DryRunPlatform::RemoveFolder(const std::string& path) {
-    if (!IsScratchFolder(path) || !scratchExists_ || !scratch_.empty()) return false;
-    scratchExists_ = false;
+    const auto status = Status(path);
+    if (!status || !status->isFolder || status->isLink) return false;
+    for (const FindEntry& entry : Find(path + "\\*"))
+        if (!IsDotName(entry.name)) return false;
+    if (IsScratchFolder(path)) {
+        scratchExists_ = false;
+        if (!scratchOnDrive_) return true;
+        scratchOnDrive_ = false;
+    } else {
+        gone_.insert(Folded(path));
+    }
+    Tell("Would remove the folder " + shownName_(path));
     return true;
 }
 
 IoStatus DryRunPlatform::MakeFolderPrivate(const std::string& path) {
-    const bool exists = IsScratchFolder(path) ? scratchExists_ : Target().Status(path).has_value();
-    if (!exists) return IoStatus::Code::Missing;
+    if (!Status(path)) return IoStatus::Code::Missing;
     return {};
 }
 
 IoStatus DryRunPlatform::DeleteFile(const std::string& path) {
     const std::string name = ScratchName(path);
-    const bool exists = name.empty() ? Target().Status(path).has_value() : scratch_.erase(name) > 0;
-    if (!exists) return IoStatus::Code::Missing;
+    if ((!name.empty() && scratch_.erase(name) > 0) || written_.erase(Folded(path)) > 0) return {};
+    if (!Status(path)) return IoStatus::Code::Missing;
+    gone_.insert(Folded(path));
+    Tell("Would delete " + shownName_(path));
     return {};
 }
 
-void DryRunPlatform::Discard(File& file) { DeleteFile(file.Path()); }
+// Only what the run wrote is ever discarded.
+void DryRunPlatform::Discard(File& file) {
+    const std::string name = ScratchName(file.Path());
+    if (name.empty())
+        written_.erase(Folded(file.Path()));
+    else
+        scratch_.erase(name);
+}
 
 std::optional<DiskSpace> DryRunPlatform::FreeSpace(const std::string& folderPath) {
     if (!IsScratchFolder(folderPath)) return Target().FreeSpace(folderPath);
     return Target().FreeSpace(scratchFolder_.substr(0, scratchFolder_.find('\\') + 1));
 }
 
-IoStatus DryRunPlatform::Rename(const std::string& from, const std::string&) {
-    if (!Target().Status(from)) return IoStatus::Code::Missing;
+IoStatus DryRunPlatform::Rename(const std::string& from, const std::string& to) {
+    if (!Status(from)) return IoStatus::Code::Missing;
+    gone_.insert(Folded(from));
+    Tell("Would rename " + shownName_(from) + " to " + shownName_(to));
     return {};
 }
 
 IoStatus DryRunPlatform::Replace(File& workCopy, File& original) {
     const std::string name = ScratchName(original.Path());
-    if (name.empty()) {
-        // A real run refuses a read-only file; so does this one.
-        const auto status = Target().Status(original.Path());
-        if (status && status->readOnly)
-            throw FileError(FileError::Cause::AccessDenied, original.Path(), "the file is read-only");
+    if (!name.empty()) {
+        const auto work = scratch_.find(ScratchName(workCopy.Path()));
+        if (work == scratch_.end()) throw FileError(FileError::Cause::NotFound, workCopy.Path());
+        scratch_[name].second = std::move(work->second.second);
+        scratch_.erase(work);
         original.Close();
         return {};
     }
-    const auto work = scratch_.find(ScratchName(workCopy.Path()));
-    if (work == scratch_.end()) throw FileError(FileError::Cause::NotFound, workCopy.Path());
-    scratch_[name].second = std::move(work->second.second);
-    scratch_.erase(work);
+    // A real run refuses a read-only file; so does this one.
+    const auto status = Status(original.Path());
+    if (status && status->readOnly)
+        throw FileError(FileError::Cause::AccessDenied, original.Path(), "the file is read-only");
+    const auto work = written_.find(Folded(workCopy.Path()));
+    if (work == written_.end()) throw FileError(FileError::Cause::NotFound, workCopy.Path());
+    replaced_[Folded(original.Path())] = std::move(work->second);
+    written_.erase(work);
     original.Close();
     return {};
 }

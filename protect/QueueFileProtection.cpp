@@ -46,8 +46,8 @@ bool ProtectRecord(char* record, KeyRotation& keys) {
 
 }  // namespace
 
-ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed,
-                               const SpaceReserve& reserve) {
+ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path,
+                               QueueFileChanges* changes, const SpaceReserve& reserve) {
     const Opened source = platform.OpenRead(path);
     if (!source.file) return {ProcessResult::Ending::NotOpened, source.status};
     WorkCopy work(platform, *source.file, reserve);
@@ -55,6 +55,8 @@ ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std:
 
     BufferedReader reader(*source.file);
     IoBuffer chunk(kChunkRecords * kSize);
+    QueueFileChanges made;
+    made.sizeBefore = source.file->Size();
     bool ended = false;
     while (!ended) {
         const std::size_t got = reader.Read(chunk.Data(), chunk.Size());
@@ -65,12 +67,14 @@ ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std:
                 keep = offset + kSize;
                 break;
             }
-            if (ProtectRecord(record, keys) && changed) ++*changed;
+            if (ProtectRecord(record, keys)) ++made.records;
         }
         work.Writer().Write(chunk.Data(), keep);
+        made.sizeAfter += static_cast<std::int64_t>(keep);
         ended = keep < chunk.Size();
     }
     work.Finish();
+    if (changes) *changes = made;
     return ReplaceResult(work.ReplaceFile());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Platform.h"
@@ -9,6 +10,15 @@
 
 namespace kov {
 
+// What the rewrite of a queue file changed: the records protected, and the
+// file's size before and after. The size shrinks when bytes follow the
+// record that ends the file: they are left out.
+struct QueueFileChanges {
+    int records = 0;
+    std::int64_t sizeBefore = 0;
+    std::int64_t sizeAfter = 0;
+};
+
 // Rewrites a queue file record by record through its work copy: each card
 // record not yet protected gets the middle of its card number enciphered
 // under the next key of the rotation and the key's letter at byte 121; each
@@ -17,10 +27,10 @@ namespace kov {
 // trailing piece shorter than a record is kept as it is. Ends NotOpened,
 // NoWorkCopy or ChangedMeanwhile (with why) when it could not do that; a
 // read, write or replace error raises FileError and leaves the file as it
-// was. changed, when given, receives the number of records changed. A
-// file whose work copy would eat into the drive's reserve ends NoWorkCopy
-// with NoSpace and stays for the next run.
-ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path, int* changed = nullptr,
-                               const SpaceReserve& reserve = {});
+// was. changes, when given, receives what the rewrite changed. A file
+// whose work copy would eat into the drive's reserve ends NoWorkCopy with
+// NoSpace and stays for the next run.
+ProcessResult ProtectQueueFile(Platform& platform, KeyRotation& keys, const std::string& path,
+                               QueueFileChanges* changes = nullptr, const SpaceReserve& reserve = {});
 
 }  // namespace kov

@@ -115,7 +115,7 @@ Outcome Run::EndedBy(const FileError& error) const {
     return outcome;
 }
 
-Outcome Run::Scan(ScanScope scope, const std::string& reportPath) {
+Outcome Run::Scan(ScanScope scope, const std::string& reportPath, ScannedDrive scanned) {
     Platform& platform = context_.platform;
     std::unique_ptr<File> machineReport;
     if (!reportPath.empty()) {
@@ -127,7 +127,7 @@ Outcome Run::Scan(ScanScope scope, const std::string& reportPath) {
             return Result(ExitStatus::CannotStart);
         }
     }
-    VerifyReport report(platform, std::move(machineReport));
+    VerifyReport report(platform, std::move(machineReport), scanned);
     RunVerifyScan(platform, scope, report);
     context_.log.Append(report.LogLine());
     Outcome outcome = Result(report.clearNumbers > 0  ? ExitStatus::ClearNumbersFound

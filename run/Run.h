@@ -58,8 +58,8 @@ public:
     // Looks for card numbers left in the clear: a readable report on
     // standard output, JSON Lines in the report file when one is named, a
     // summary line in the activity log. Only reads the drive, so it needs
-    // no run lock.
-    Outcome Scan(ScanScope scope, const std::string& reportPath);
+    // no run lock. After a dry run, what it reads is what the run would leave.
+    Outcome Scan(ScanScope scope, const std::string& reportPath, ScannedDrive scanned = ScannedDrive::AsItIs);
 
     // The end of the program through OK: the scratch folder emptied and
     // removed when it is the program's own (only under the run lock, since

@@ -18,8 +18,12 @@ const char* EncodingName(TextEncoding encoding) {
 
 }  // namespace
 
-VerifyReport::VerifyReport(Platform& platform, std::unique_ptr<File> machineReport)
-    : platform_(platform), machineReport_(std::move(machineReport)) {}
+VerifyReport::VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ScannedDrive scanned)
+    : platform_(platform), machineReport_(std::move(machineReport)) {
+    if (scanned == ScannedDrive::AsItIs) return;
+    WriteReadable("PREDICTION: this scan reads the drive as the run would leave it; the dry run changed nothing\n");
+    WriteMachine("{\"kind\":\"prediction\",\"scanned\":\"the drive as the run would leave it\"}\n");
+}
 
 void VerifyReport::BeginItem(const std::string& file, const std::string& member) {
     file_ = file;

@@ -9,14 +9,20 @@
 
 namespace kov {
 
+// What the scan reads: the drive as it is, or, after a dry run, as the run
+// would leave it (what the dry run processed, and the files it would not
+// touch), which makes the report a prediction.
+enum class ScannedDrive { AsItIs, AsTheRunWouldLeaveIt };
+
 // What a verification scan found, written as it is found: readable lines on
 // standard output and, when asked for, JSON Lines to a report file, one
 // object a line ("find", "unreadable", then one "summary"). A number is
 // only ever shown masked.
 class VerifyReport {
 public:
-    // machineReport may be null: no report file was asked for.
-    VerifyReport(Platform& platform, std::unique_ptr<File> machineReport);
+    // machineReport may be null: no report file was asked for. A prediction
+    // says so first in both reports.
+    VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ScannedDrive scanned = ScannedDrive::AsItIs);
 
     // A file, or a member of an archive (member not empty), is about to be read.
     void BeginItem(const std::string& file, const std::string& member);

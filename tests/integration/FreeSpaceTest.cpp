@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "jobs/ArchiveJobs.h"
+#include "log/EscapedName.h"
 #include "platform/DryRunPlatform.h"
 #include "platform/posix/PosixPlatform.h"
 #include "protect/QueueRecord.h"
@@ -112,7 +113,7 @@ protected:
         if (lieAboutSpace) platform.SetFreeSpace({std::int64_t{1} << 40, std::int64_t{1} << 41});
         platform.SetNow(kov::LocalTime{2026, 12, 15, 9, 30, 5, 1797327005});
         std::optional<kov::DryRunPlatform> dryRun;
-        if (dry) dryRun.emplace(platform, kov::kScratchFolder, kov::kActivityLog, small.StateFolder());
+        if (dry) dryRun.emplace(platform, kov::kScratchFolder, kov::kActivityLog, small.StateFolder(), kov::EscapedName);
         kov::Platform& used = dry ? static_cast<kov::Platform&>(*dryRun) : platform;
         kov::ActivityLog log(used);
         kov::KeyRotation keys;

@@ -6,6 +6,7 @@
 
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
+#include "log/EscapedName.h"
 #include "platform/DryRunPlatform.h"
 #include "run/Run.h"
 #include "tests/support/AllocationPeak.h"
@@ -516,7 +517,8 @@ TEST_F(RunTest, TheProgressHearsOfTheStartAndTheEndAroundThePause) {
 TEST_F(RunTest, ADryRunCountsAsTheRealOneAndLeavesTheDriveAsItWas) {
     drive.Write("bdrive/~QU00000009.QUE", "an earlier run's work copy");
     drive.Write("PCITEMP/order1.que", "an earlier run's member");
-    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog, drive.Settings().stateFolder);
+    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog, drive.Settings().stateFolder,
+                                kov::EscapedName);
     kov::ActivityLog dryLog(dryRun);
     kov::JobContext dryContext{dryRun, dryLog, keys, counters, context.reportFileError};
 
@@ -543,7 +545,8 @@ TEST_F(RunTest, ADryRunHoldsNoMemberInMemory) {
     WriteArchiveWithOneMember(drive, Member::Whole, member);
     const std::string archive = drive.Read("ddrive/B0001.zip");
     member = {};
-    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog, drive.Settings().stateFolder);
+    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog, drive.Settings().stateFolder,
+                                kov::EscapedName);
     kov::ActivityLog dryLog(dryRun);
     kov::JobContext dryContext{dryRun, dryLog, keys, counters, context.reportFileError};
 
