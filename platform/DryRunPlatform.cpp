@@ -1,33 +1,46 @@
 #include "platform/DryRunPlatform.h"
 
+#include <algorithm>
+
 #include "platform/KeptFiles.h"
 #include "util/FileError.h"
+#include "util/IoBuffer.h"
 #include "util/NameCompare.h"
 #include "util/Wildcard.h"
 
 namespace kov {
 namespace {
 
+constexpr std::size_t kCopyBlock = 1 << 16;
+
 // A file the run wrote as one open of it sees it: a position of its own in
-// the content kept, which other opens may share.
+// the content kept, which other opens may share. A file replaced is a piece
+// of the one file that keeps them all: it starts at start and has size
+// bytes; it is only read.
 class WrittenFile : public File {
 public:
-    WrittenFile(std::string path, std::shared_ptr<File> content)
-        : path_(std::move(path)), content_(std::move(content)) {}
+    WrittenFile(std::string path, std::shared_ptr<File> content, std::int64_t start = 0,
+                std::optional<std::int64_t> size = std::nullopt)
+        : path_(std::move(path)), content_(std::move(content)), start_(start), size_(size) {}
 
     std::size_t Read(void* buffer, std::size_t size) override {
-        content_->Seek(position_);
+        if (size_) {
+            const std::int64_t left = std::max<std::int64_t>(*size_ - position_, 0);
+            size = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(size)));
+        }
+        if (size == 0) return 0;
+        content_->Seek(start_ + position_);
         const std::size_t got = content_->Read(buffer, size);
         position_ += static_cast<std::int64_t>(got);
         return got;
     }
     void Write(const void* data, std::size_t size) override {
-        content_->Seek(position_);
+        content_->Seek(start_ + position_);
         content_->Write(data, size);
         position_ += static_cast<std::int64_t>(size);
     }
     void Seek(std::int64_t offset) override { position_ = offset; }
-    std::int64_t Size() override { return content_->Size(); }
+    std::int64_t Size() override { return size_ ? *size_ : content_->Size(); }
     // The content lives only as long as the run.
     void Sync() override {}
     void Close() override {}
@@ -36,6 +49,8 @@ public:
 private:
     std::string path_;
     std::shared_ptr<File> content_;
+    std::int64_t start_;
+    std::optional<std::int64_t> size_;
     std::int64_t position_ = 0;
 };
 
@@ -110,7 +125,8 @@ Opened DryRunPlatform::OpenRead(const std::string& path) {
     }
     if (Gone(path)) return {nullptr, IoStatus::Code::Missing};
     const auto replaced = replaced_.find(Folded(path));
-    if (replaced != replaced_.end()) return {std::make_unique<WrittenFile>(path, replaced->second), {}};
+    if (replaced != replaced_.end())
+        return {std::make_unique<WrittenFile>(path, replacedFiles_, replaced->second.first, replaced->second.second), {}};
     return Target().OpenRead(path);
 }
 
@@ -176,9 +192,10 @@ std::vector<FindEntry> DryRunPlatform::Find(const std::string& patternPath) {
     std::vector<FindEntry> entries;
     if (inScratch && !scratchExists_) return entries;
     if (!inScratch || scratchOnDrive_) {
-        for (FindEntry& entry : Target().Find(patternPath))
-            if (IsDotName(entry.name) || !(Gone(folder + "\\" + entry.name) || (inScratch && scratch_.count(Folded(entry.name)))))
-                entries.push_back(std::move(entry));
+        for (FindEntry& entry : Target().Find(patternPath)) {
+            const bool shadowed = inScratch && scratch_.count(Folded(entry.name));
+            if (IsDotName(entry.name) || !(shadowed || Gone(folder + "\\" + entry.name))) entries.push_back(std::move(entry));
+        }
     } else {
         for (const char* dot : {".", ".."})
             if (WildcardMatch(pattern, dot)) entries.push_back({dot, true});
@@ -273,7 +290,19 @@ IoStatus DryRunPlatform::Replace(File& workCopy, File& original) {
         throw FileError(FileError::Cause::AccessDenied, original.Path(), "the file is read-only");
     const auto work = written_.find(Folded(workCopy.Path()));
     if (work == written_.end()) throw FileError(FileError::Cause::NotFound, workCopy.Path());
-    replaced_[Folded(original.Path())] = std::move(work->second);
+    // Kept in one file, so that a run over many files holds no more open.
+    if (!replacedFiles_) {
+        Opened kept = CreateUnnamedStateFile(stateFolder_, original.Path());
+        if (!kept.file) throw FileError(FileError::Cause::Generic, original.Path(), kept.status.Text());
+        replacedFiles_ = std::move(kept.file);
+    }
+    const std::int64_t start = replacedFiles_->Size();
+    replacedFiles_->Seek(start);
+    work->second->Seek(0);
+    IoBuffer block(kCopyBlock);
+    while (const std::size_t got = work->second->Read(block.Data(), block.Size()))
+        replacedFiles_->Write(block.Data(), got);
+    replaced_[Folded(original.Path())] = {start, replacedFiles_->Size() - start};
     written_.erase(work);
     original.Close();
     return {};

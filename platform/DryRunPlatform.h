@@ -72,10 +72,12 @@ private:
     // written and the file that holds the content, shared with the files
     // open on it.
     std::map<std::string, std::pair<std::string, std::shared_ptr<File>>> scratch_;
-    // Other files written (work copies), then the content of the files
-    // they replaced, by folded path.
+    // Other files written (work copies), by folded path.
     std::map<std::string, std::shared_ptr<File>> written_;
-    std::map<std::string, std::shared_ptr<File>> replaced_;
+    // The content of the files the work copies replaced, one after another
+    // in one file, and where each one is there (start, size), by folded path.
+    std::shared_ptr<File> replacedFiles_;
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> replaced_;
     // The drive's entries the run would have deleted, renamed or removed, by folded path.
     std::set<std::string> gone_;
 };

@@ -136,8 +136,9 @@ protected:
     }
 
     static bool Named(const std::vector<std::string>& lines, const std::string& start, const std::string& rest) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return line.rfind(start, 0) == 0 && line.find(rest) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(start, 0) == 0 && line.find(rest) != std::string::npos;
+        });
     }
 
     // A drive path as the program writes it, in lower case.
@@ -174,7 +175,8 @@ TEST_P(DryRunOnEachDrive, ToldEveryEffectOfTheRealRunAndPredictedItsScan) {
         const std::string place = DrivePath(path);
         const auto now = after.find(path);
         if (now == after.end()) {
-            EXPECT_TRUE(Named(would, "would delete " + place, "") || Named(would, "would remove the folder " + place, "") ||
+            EXPECT_TRUE(Named(would, "would delete " + place, "") ||
+                        Named(would, "would remove the folder " + place, "") ||
                         Named(would, "would rename " + place + " to ", ""))
                 << path << " is gone, untold";
         } else if (now->second != was) {
@@ -193,7 +195,8 @@ TEST_P(DryRunOnEachDrive, ToldEveryEffectOfTheRealRunAndPredictedItsScan) {
     }
     for (const auto& [path, is] : after) {
         if (before.count(path) || path == "pos/KOV_PCI.LOG" || path == "KOV_PCI.LCK") continue;
-        EXPECT_TRUE(path.rfind("KOV_PCI.LCK.", 0) == 0 && Named(would, "would rename c:\\kov_pci.lck to c:\\kov_pci.lck.", ""))
+        EXPECT_TRUE(path.rfind("KOV_PCI.LCK.", 0) == 0 &&
+                    Named(would, "would rename c:\\kov_pci.lck to c:\\kov_pci.lck.", ""))
             << path << " is new, untold";
     }
 
