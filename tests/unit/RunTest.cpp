@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 
 #include "jobs/ArchiveJobs.h"
@@ -538,23 +539,25 @@ TEST_F(RunTest, ADryRunCountsAsTheRealOneAndLeavesTheDriveAsItWas) {
 
 // The dry run unpacks and protects a member as the real run does, in a
 // file of the state folder that has no name, never in memory: the memory it
-// takes does not follow the member's size, and nothing is left behind.
+// takes does not follow the member's size, and nothing is left behind once
+// the dry run's platform is gone (Windows shows an unnamed file until then).
 TEST_F(RunTest, ADryRunHoldsNoMemberInMemory) {
     std::string member;
     for (int record = 0; record < 256 * 1024; ++record) member += CardRecord("4111111111111111");
     WriteArchiveWithOneMember(drive, Member::Whole, member);
     const std::string archive = drive.Read("ddrive/B0001.zip");
     member = {};
-    kov::DryRunPlatform dryRun(platform, kov::kScratchFolder, kov::kActivityLog, drive.Settings().stateFolder,
-                                kov::EscapedName);
-    kov::ActivityLog dryLog(dryRun);
-    kov::JobContext dryContext{dryRun, dryLog, keys, counters, context.reportFileError};
+    auto dryRun = std::make_unique<kov::DryRunPlatform>(platform, kov::kScratchFolder, kov::kActivityLog,
+                                                        drive.Settings().stateFolder, kov::EscapedName);
+    kov::ActivityLog dryLog(*dryRun);
+    kov::JobContext dryContext{*dryRun, dryLog, keys, counters, context.reportFileError};
 
     const kovtest::AllocationPeak peak;
     kov::Run run(dryContext);
     const kov::Outcome outcome = run.AutoRunUnattended();
     run.EndWithCleanUp();
     EXPECT_LT(peak.Bytes(), std::size_t{4} << 20);
+    dryRun.reset();
 
     EXPECT_EQ(outcome.status, ExitStatus::AllDone);
     EXPECT_EQ(outcome.archives, 1);
