@@ -87,8 +87,11 @@ public:
             inGroup_ = true;
             pendingSeparator_ = 0;
         }
-        const auto room = static_cast<std::size_t>(std::max(kLongestNumber - current_.length, 0));
-        std::memcpy(current_.digits + current_.length, digits, std::min(count, room));
+        // A run already past the longest number keeps only its count.
+        if (current_.length < kLongestNumber) {
+            const auto room = static_cast<std::size_t>(kLongestNumber - current_.length);
+            std::memcpy(current_.digits + current_.length, digits, std::min(count, room));
+        }
         current_.length = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(current_.length) + count,
                                                                  kLongestNumber + 1));
     }
