@@ -23,7 +23,7 @@ bool PassesLuhnCheck(std::string_view digits) {
 }  // namespace
 
 std::optional<CardNumber> RecogniseCardNumber(std::string_view digits) {
-    if (digits.size() < 13 || digits.size() > 19) return std::nullopt;
+    if (digits.size() < 12 || digits.size() > 19) return std::nullopt;
     for (char c : digits)
         if (c < '0' || c > '9') return std::nullopt;
     if (!PassesLuhnCheck(digits)) return std::nullopt;

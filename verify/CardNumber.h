@@ -12,8 +12,9 @@ struct CardNumber {
     std::string masked;  // the first six and the last four digits, '*' between
 };
 
-// The digits (13 to 19 of them, nothing else) as a card number: they pass
-// the Luhn check and carry a major brand's issuer prefix.
+// The digits (12 to 19 of them, nothing else) as a card number: they pass
+// the Luhn check and carry an issuer prefix of a brand that issues numbers
+// of their length.
 std::optional<CardNumber> RecogniseCardNumber(std::string_view digits);
 
 }  // namespace kov

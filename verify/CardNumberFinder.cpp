@@ -9,11 +9,17 @@
 namespace kov {
 namespace {
 
-constexpr int kShortestNumber = 13;
+constexpr int kShortestNumber = 12;
 constexpr int kLongestNumber = 19;
 
 bool IsDigit(unsigned unit) { return unit >= '0' && unit <= '9'; }
-bool IsSeparator(unsigned unit) { return unit == ' ' || unit == '-'; }
+
+// The separators printed between a number's groups: a space, a dash, a
+// non-breaking space (0xA0 in single-byte text and UTF-16, the second byte
+// of C2 A0 in UTF-8).
+constexpr unsigned kNoBreakSpace = 0xA0;
+constexpr unsigned kUtf8NoBreakSpaceLead = 0xC2;
+bool IsSeparator(unsigned unit) { return unit == ' ' || unit == '-' || unit == kNoBreakSpace; }
 
 // Whether any of the eight bytes is a digit, all at once: to the low seven
 // bits of each, adding 0x50 sets the top bit from '0' (0x30) up and adding
@@ -43,131 +49,178 @@ struct DigitGroup {
     std::uint64_t offset = 0;
     int length = 0;  // counts on past the longest number, up to one more
     char digits[kLongestNumber] = {};
-    char separatorBefore = 0;
+    unsigned separatorBefore = 0;
+    bool inTable = false;
+
+    void Append(const unsigned char* from, std::size_t count) {
+        // A run already past the longest number keeps only its count.
+        if (length < kLongestNumber) {
+            const auto room = static_cast<std::size_t>(kLongestNumber - length);
+            std::memcpy(digits + length, from, std::min(count, room));
+        }
+        length = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length) + count, kLongestNumber + 1));
+    }
 };
 
-// How cards print their number: groups of three to six digits.
-bool IsPrintedGroup(const DigitGroup& group) { return group.length >= 3 && group.length <= 6; }
+// How cards print their numbers, as the lengths of the groups, in the order
+// they are tried where a number may start: a 16-digit number followed by a
+// group of three is the 16 digits, not a 19-digit number, when they are one.
+const std::vector<std::vector<int>> kPrintedForms{
+    {4, 4, 4, 4}, {4, 4, 4, 4, 3}, {4, 6, 5}, {4, 6, 4}, {4, 4, 5}, {6, 13}, {4, 12},
+};
+constexpr std::size_t kMostGroups = 5;
+// A group's part in a table is known once this many groups follow it in the
+// chain (or the chain has ended): a longer run of 4-digit groups reaches
+// past it by then.
+constexpr std::size_t kTableLookahead = kMostGroups;
 
 }  // namespace
 
 // The digit runs of one stream of characters (bytes, or UTF-16 code units
-// at one alignment). A sequence of printed groups is decided from its front
-// once no later group can belong to a number that starts there: the longest
-// number starting at the front wins, else the front group is dropped.
+// at one alignment). Groups of digits joined by single separators of one
+// kind make a chain; a number is a plain run of digits or groups that match
+// a printed form exactly, the chain's later groups no part of it. A run of
+// more 4-digit groups than any form has is a table of codes, no number. The
+// chain is decided from its front once every group a number starting there
+// could take is known, so memory stays bounded however long the chain.
 class CardNumberFinder::DigitRuns {
 public:
     DigitRuns(TextEncoding encoding, const FindHandler& onFind) : encoding_(encoding), onFind_(onFind) {}
 
     void Unit(unsigned unit, std::uint64_t offset) {
         if (IsDigit(unit)) {
-            if (!inGroup_) {
-                current_ = DigitGroup{offset, 0, {}, pendingSeparator_};
-                inGroup_ = true;
-                pendingSeparator_ = 0;
-            }
-            if (current_.length < kLongestNumber) current_.digits[current_.length] = static_cast<char>(unit);
-            if (current_.length <= kLongestNumber) ++current_.length;
+            const auto digit = static_cast<unsigned char>(unit);
+            Digits(&digit, 1, offset);
             return;
         }
-        if (IsSeparator(unit) && inGroup_) {
+        if (inGroup_ && IsSeparator(unit)) {
             CloseGroup();
-            pendingSeparator_ = static_cast<char>(unit);
+            pendingSeparator_ = unit;
             return;
         }
-        if (inGroup_) CloseGroup();
-        pendingSeparator_ = 0;
-        EndSequence();
+        if (inGroup_ && encoding_ == TextEncoding::Bytes && unit == kUtf8NoBreakSpaceLead) {
+            CloseGroup();
+            utf8SeparatorStarted_ = true;
+            return;
+        }
+        if (utf8SeparatorStarted_ && unit == kNoBreakSpace) {
+            utf8SeparatorStarted_ = false;
+            pendingSeparator_ = kNoBreakSpace;
+            return;
+        }
+        End();
     }
 
     // Units that are all digits, as that many calls of Unit.
     void Digits(const unsigned char* digits, std::size_t count, std::uint64_t offset) {
+        if (utf8SeparatorStarted_) {
+            utf8SeparatorStarted_ = false;
+            EndChain();
+        }
         if (!inGroup_) {
-            current_ = DigitGroup{offset, 0, {}, pendingSeparator_};
+            current_ = DigitGroup{offset, 0, {}, pendingSeparator_, false};
             inGroup_ = true;
             pendingSeparator_ = 0;
         }
-        // A run already past the longest number keeps only its count.
-        if (current_.length < kLongestNumber) {
-            const auto room = static_cast<std::size_t>(kLongestNumber - current_.length);
-            std::memcpy(current_.digits + current_.length, digits, std::min(count, room));
-        }
-        current_.length = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(current_.length) + count,
-                                                                 kLongestNumber + 1));
+        current_.Append(digits, count);
     }
 
     void End() {
         if (inGroup_) CloseGroup();
         pendingSeparator_ = 0;
-        EndSequence();
+        utf8SeparatorStarted_ = false;
+        EndChain();
     }
 
-    bool Idle() const { return !inGroup_ && pendingSeparator_ == 0 && sequence_.empty(); }
+    bool Idle() const { return !inGroup_ && pendingSeparator_ == 0 && !utf8SeparatorStarted_ && chain_.empty(); }
 
 private:
     void CloseGroup() {
         inGroup_ = false;
-        const bool joins = current_.separatorBefore != 0 && !sequence_.empty() && IsPrintedGroup(current_) &&
-                           IsPrintedGroup(sequence_.back()) &&
-                           (separator_ == 0 || separator_ == current_.separatorBefore);
-        if (joins) {
-            separator_ = current_.separatorBefore;
-        } else {
-            EndSequence();
+        if (current_.separatorBefore == 0) {
+            EndChain();
+        } else if (chainSeparator_ == 0) {
+            chainSeparator_ = current_.separatorBefore;
+        } else if (chainSeparator_ != current_.separatorBefore) {
+            // Another separator: the group before may begin a number printed
+            // with this one, whatever chain it closed.
+            std::optional<DigitGroup> last = EndChain();
+            if (last) {
+                last->separatorBefore = 0;
+                last->inTable = false;
+                Add(*last);
+            }
+            chainSeparator_ = current_.separatorBefore;
         }
-        sequence_.push_back(current_);
-        sequenceDigits_ += current_.length;
-        if (!IsPrintedGroup(current_)) {
-            EndSequence();
-            return;
-        }
-        // A later group adds at least three digits: past 16, no number that
-        // starts at the front can take one in.
-        while (sequenceDigits_ > kLongestNumber - 3) DecideFront();
+        Add(current_);
+        while (chain_.size() > kTableLookahead + kMostGroups - 1) DecideFront();
     }
 
-    // Fewer digits than the shortest number hold no number at all.
-    void EndSequence() {
-        if (sequenceDigits_ < kShortestNumber) {
-            sequence_.clear();
-            sequenceDigits_ = 0;
+    void Add(const DigitGroup& group) {
+        chain_.push_back(group);
+        fourDigitRun_ = group.length == 4 ? fourDigitRun_ + 1 : 0;
+        if (fourDigitRun_ > kMostGroups) {
+            const std::size_t marked = std::min(fourDigitRun_, chain_.size());
+            for (std::size_t i = chain_.size() - marked; i < chain_.size(); ++i) chain_[i].inTable = true;
         }
-        while (!sequence_.empty()) DecideFront();
-        separator_ = 0;
     }
 
-    // A printed number starts with a group of four digits (4-4-4-4, 4-6-5,
-    // 4-6-4, ...); other groups of digits side by side are not one.
-    void DecideFront() {
-        char digits[kLongestNumber];
-        std::size_t length = 0;
+    // Decides every group of the chain; returns the last one when no number
+    // took it.
+    std::optional<DigitGroup> EndChain() {
+        std::optional<DigitGroup> last;
+        if (!chain_.empty()) last = chain_.back();
+        while (!chain_.empty())
+            if (DecideFront() && chain_.empty()) last.reset();
+        chainSeparator_ = 0;
+        fourDigitRun_ = 0;
+        return last;
+    }
+
+    // Reports the number starting with the chain's front group, if one does,
+    // and drops the groups it took, else the front group alone.
+    bool DecideFront() {
         std::size_t taken = 0;
         std::optional<CardNumber> number;
-        const bool mayStartNumber = !IsPrintedGroup(sequence_.front()) || sequence_.front().length == 4;
-        for (std::size_t i = 0; mayStartNumber && i < sequence_.size() &&
-                                length + static_cast<std::size_t>(sequence_[i].length) <= kLongestNumber;
-             ++i) {
-            std::memcpy(digits + length, sequence_[i].digits, static_cast<std::size_t>(sequence_[i].length));
-            length += static_cast<std::size_t>(sequence_[i].length);
-            if (auto recognised = RecogniseCardNumber(std::string_view(digits, length))) {
-                number = std::move(recognised);
-                taken = i + 1;
+        if (!chain_.front().inTable) number = NumberAtFront(taken);
+        if (number) onFind_(CardFind{chain_.front().offset, encoding_, *number});
+        chain_.erase(chain_.begin(), chain_.begin() + static_cast<std::ptrdiff_t>(number ? taken : 1));
+        return number.has_value();
+    }
+
+    std::optional<CardNumber> NumberAtFront(std::size_t& taken) const {
+        const DigitGroup& front = chain_.front();
+        if (front.length >= kShortestNumber && front.length <= kLongestNumber) {
+            taken = 1;
+            return RecogniseCardNumber(std::string_view(front.digits, static_cast<std::size_t>(front.length)));
+        }
+        for (const std::vector<int>& form : kPrintedForms) {
+            if (form.size() > chain_.size()) continue;
+            char digits[kLongestNumber];
+            std::size_t length = 0;
+            std::size_t i = 0;
+            for (; i < form.size() && chain_[i].length == form[i] && !chain_[i].inTable; ++i) {
+                std::memcpy(digits + length, chain_[i].digits, static_cast<std::size_t>(form[i]));
+                length += static_cast<std::size_t>(form[i]);
+            }
+            if (i < form.size()) continue;
+            if (auto number = RecogniseCardNumber(std::string_view(digits, length))) {
+                taken = form.size();
+                return number;
             }
         }
-        if (number) onFind_(CardFind{sequence_.front().offset, encoding_, *number});
-        const std::size_t dropped = number ? taken : 1;
-        for (std::size_t i = 0; i < dropped; ++i) sequenceDigits_ -= sequence_[i].length;
-        sequence_.erase(sequence_.begin(), sequence_.begin() + static_cast<std::ptrdiff_t>(dropped));
+        return std::nullopt;
     }
 
     const TextEncoding encoding_;
     const FindHandler& onFind_;
     DigitGroup current_;
     bool inGroup_ = false;
-    char pendingSeparator_ = 0;
-    std::vector<DigitGroup> sequence_;
-    int sequenceDigits_ = 0;
-    char separator_ = 0;
+    unsigned pendingSeparator_ = 0;
+    bool utf8SeparatorStarted_ = false;
+    std::vector<DigitGroup> chain_;  // the groups not yet decided
+    unsigned chainSeparator_ = 0;
+    std::size_t fourDigitRun_ = 0;  // 4-digit groups in a row at the chain's end
 };
 
 CardNumberFinder::CardNumberFinder(FindHandler onFind)

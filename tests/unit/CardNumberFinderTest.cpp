@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protect/QueueRecord.h"
 #include "tests/support/QueueRecords.h"
+#include "verify/CardNumber.h"
 #include "verify/CardNumberFinder.h"
 #include "verify/ContentScanner.h"
 
@@ -168,6 +171,125 @@ TEST(CardNumberFinderTest, FindsEachOfSeveralNumbers) {
     EXPECT_EQ(found[1].offset, 17u);
     EXPECT_EQ(found[2].offset, 34u);
     EXPECT_EQ(found[2].masked, "411111******1111");
+}
+
+// The digits with the check digit appended that makes them pass Luhn.
+std::string WithCheckDigit(const std::string& digits) {
+    int sum = 0;
+    bool doubled = true;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        int digit = *it - '0';
+        if (doubled && (digit *= 2) > 9) digit -= 9;
+        sum += digit;
+        doubled = !doubled;
+    }
+    return digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+// Issuers' prefixes, each with the lengths its brand issues and one it does
+// not.
+TEST(CardNumberFinderTest, KnowsTheBrandsByPrefixAndLength) {
+    const struct {
+        std::string prefix;
+        int length;
+        const char* brand;  // null: no card number
+    } cases[] = {
+        {"4", 13, "Visa"},        {"4", 16, "Visa"},        {"4", 19, "Visa"},
+        {"4", 14, nullptr},       {"4", 15, nullptr},       {"4", 17, nullptr},
+        {"4", 18, nullptr},       {"51", 16, "Mastercard"}, {"2720", 16, "Mastercard"},
+        {"2221", 19, nullptr},    {"2200", 16, "Mir"},      {"2204", 19, "Mir"},
+        {"2205", 16, nullptr},    {"9792", 16, "Troy"},     {"9792", 19, nullptr},
+        {"5019", 16, "Dankort"},  {"5019", 13, nullptr},    {"676770", 16, "Maestro"},
+        {"676774", 19, "Maestro"}, {"676775", 16, nullptr}, {"5018", 12, "Maestro"},
+        {"6759", 12, "Maestro"},  {"5018", 11, nullptr},    {"4", 12, nullptr},
+        {"34", 15, "American Express"}, {"34", 16, nullptr}, {"6011", 19, "Discover"},
+    };
+    for (const auto& entry : cases) {
+        const std::string number =
+            WithCheckDigit(entry.prefix + std::string(static_cast<std::size_t>(entry.length) - entry.prefix.size() - 1, '0'));
+        SCOPED_TRACE(entry.prefix + ", " + std::to_string(entry.length) + " digits");
+        const auto recognised = kov::RecogniseCardNumber(number);
+        ASSERT_EQ(recognised.has_value(), entry.brand != nullptr);
+        if (recognised) {
+            EXPECT_STREQ(recognised->brand, entry.brand);
+        }
+        EXPECT_EQ(FindIn("No. " + number + ".").size(), entry.brand ? 1u : 0u);
+    }
+}
+
+// Printed numbers among other groups of digits: which groups make the
+// number, and which rows of groups are tables that hold none.
+TEST(CardNumberFinderTest, ReadsOnlyThePrintedFormsOfGroupedNumbers) {
+    const std::string nbspLatin1 = "\xa0";
+    const std::string nbspUtf8 = "\xc2\xa0";
+    const std::string maestroUk = WithCheckDigit("676770123456789012");
+    const struct {
+        const char* label;
+        std::string content;
+        std::vector<std::pair<std::uint64_t, std::string>> finds;  // offset, masked
+    } cases[] = {
+        // 4111111111111111003 passes the check too: the trailing group is no part of the number.
+        {"a 3-digit group after a 16-digit number", "4111 1111 1111 1111 003", {{0, "411111******1111"}}},
+        {"a 3-digit group after a dashed 16-digit number", "4012-8888-8888-1881-011", {{0, "401288******1881"}}},
+        {"a 3-digit group after a Mastercard number", "5555 5555 5555 4444 018", {{0, "555555******4444"}}},
+        {"a 3-digit group after an Amex number", "3782 822463 10005 123", {{0, "378282*****0005"}}},
+        {"the 19-digit 4-4-4-4-3 form", "4000 0000 0000 0000 006", {{0, "400000*********0006"}}},
+        {"the 19-digit 6-13 form", maestroUk.substr(0, 6) + " " + maestroUk.substr(6), {{0, Masked(maestroUk)}}},
+        {"the 4-12 form", "4111 111111111111", {{0, "411111******1111"}}},
+        {"the expiry date after the number", "4111 1111 1111 1111 1226", {{0, "411111******1111"}}},
+        {"a code before the number", "7788 4111 1111 1111 1111", {{5, "411111******1111"}}},
+        {"Latin-1 non-breaking spaces", Grouped("4111111111111111", {4, 4, 4, 4}, '\xa0'), {{0, "411111******1111"}}},
+        {"UTF-8 non-breaking spaces",
+         "4111" + nbspUtf8 + "1111" + nbspUtf8 + "1111" + nbspUtf8 + "1111",
+         {{0, "411111******1111"}}},
+        {"UTF-16LE non-breaking spaces", Utf16("Card 4111\xa0" "1111\xa0" "1111\xa0" "1111"),
+         {{10, "411111******1111"}}},
+        {"a lone C2 byte is no separator", "4111\xc2" "1111\xc2" "1111\xc2" "1111", {}},
+        {"non-breaking and plain spaces mixed", "4111" + nbspLatin1 + "1111 1111 1111", {}},
+        {"a table row holding a valid window", "9001 2002 4111 1111 1111 1111 7003 6004", {}},
+        {"a table row, dashed", "9001-2002-4111-1111-1111-1111-7003-6004", {}},
+        {"a table row with the number set apart by two spaces", "9001 2002  4111 1111 1111 1111  7003 6004",
+         {{11, "411111******1111"}}},
+        {"a table row with the number set apart by bars", "9001 2002 | 4111 1111 1111 1111 | 7003 6004",
+         {{12, "411111******1111"}}},
+        {"a spaced table with a dashed number in it", "9001 2002 3003 4004 5005 4111-1111-1111-1111 7003 6004",
+         {{25, "411111******1111"}}},
+        {"a table row after a number set apart", "4111-1111-1111-1111 9001 2002 3003 4004 5005 6006",
+         {{0, "411111******1111"}}},
+        {"thirty digits", std::string(30, '4'), {}},
+        {"thirty digits, then a number", std::string(30, '4') + " " + "4111111111111111", {{31, "411111******1111"}}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.label);
+        for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{5}, std::size_t{7}, std::size_t{1 << 16}}) {
+            SCOPED_TRACE("pieces of " + std::to_string(pieceSize));
+            std::vector<std::pair<std::uint64_t, std::string>> found;
+            for (const Found& find : FindIn(entry.content, pieceSize)) found.emplace_back(find.offset, find.masked);
+            EXPECT_EQ(found, entry.finds);
+        }
+    }
+}
+
+// Many rows of random 4-digit codes hold no card number, and a random
+// 3-digit group after a number never changes it.
+TEST(CardNumberFinderTest, NoNumberInTablesOfCodesNorInTrailingGroups) {
+    std::mt19937 random(24);
+    std::uniform_int_distribution<int> code(0, 9999);
+    auto Digits = [&](int width) {
+        std::string text = std::to_string(code(random) % (width == 3 ? 1000 : 10000));
+        return std::string(static_cast<std::size_t>(width) - text.size(), '0') + text;
+    };
+    std::string table;
+    for (int row = 0; row < 2000; ++row) {
+        for (int column = 0; column < 8; ++column) table += (column ? " " : "") + Digits(4);
+        table += "\r\n";
+    }
+    EXPECT_TRUE(FindIn(table).empty());
+    std::string lines;
+    for (int line = 0; line < 2000; ++line) lines += "4111 1111 1111 1111 " + Digits(3) + "\r\n";
+    const auto found = FindIn(lines);
+    ASSERT_EQ(found.size(), 2000u);
+    for (const Found& find : found) EXPECT_EQ(find.masked, "411111******1111");
 }
 
 std::string QueueRecord(const std::string& cardField, char keyLetter, const std::string& afterField) {
