@@ -15,7 +15,10 @@ struct CardFind {
     std::uint64_t offset = 0;  // of the number's first digit, from the start of the content
     TextEncoding encoding = TextEncoding::Bytes;
     CardNumber number;
+    const char* note = nullptr;  // why a find the content claims to be protected is one, when it is
 };
+
+inline constexpr const char* kClearDespiteKeyLetter = "key letter present but field in the clear";
 
 // Finds card numbers in content handed over piece by piece, whatever the
 // pieces' sizes: a run of 13 to 19 digits that is no part of a longer run,

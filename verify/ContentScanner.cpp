@@ -47,12 +47,19 @@ void ContentScanner::ScanRecords() {
         const char* bytes = reinterpret_cast<const char*>(record);
         if (!IsCardRecord(bytes)) continue;
         unsigned char* field = record + kCardField;
-        if (!IsMarkedProtected(bytes)) {
-            const std::string_view text(reinterpret_cast<const char*>(field), kCardFieldWidth);
-            const auto last = text.find_last_not_of(" \t");
-            const auto number = RecogniseCardNumber(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
-            if (!number) continue;
-            onFind_(CardFind{recordsOffset_ + start + kCardField, TextEncoding::Bytes, *number});
+        const std::string_view text(reinterpret_cast<const char*>(field), kCardFieldWidth);
+        const auto first = text.find_first_not_of(" \t");
+        const auto digits = first == std::string_view::npos
+                                ? std::string_view()
+                                : text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+        const bool marked = IsMarkedProtected(bytes);
+        // An enciphered digit is a byte of 0xF0 and above: a field that still
+        // reads as a card number is in the clear, whatever its key letter says.
+        if (const auto number = RecogniseCardNumber(digits)) {
+            onFind_(CardFind{recordsOffset_ + start + kCardField + first, TextEncoding::Bytes, *number,
+                             marked ? kClearDespiteKeyLetter : nullptr});
+        } else if (!marked) {
+            continue;
         }
         std::fill(field, field + kCardFieldWidth, 0);
     }

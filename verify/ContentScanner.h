@@ -9,8 +9,9 @@ namespace kov {
 
 // Reports each card number in content handed over piece by piece. With the
 // queue layout, each card record's card field is judged as the fixed field
-// it is (whatever digits follow it in the record), and not at all once the
-// record carries a key letter: its middle digits are enciphered then.
+// it is, blanks before and after trimmed (whatever digits follow it in the
+// record); a field whose record carries a key letter is a find only when it
+// still holds the number in the clear.
 class ContentScanner {
 public:
     ContentScanner(bool queueLayout, CardNumberFinder::FindHandler onFind);

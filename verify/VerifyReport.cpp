@@ -46,12 +46,14 @@ void VerifyReport::Find(const CardFind& find) {
     if (!member_.empty()) readable_.append(", member ").append(member_);
     readable_.append(" at byte ").append(offset);
     if (find.encoding == TextEncoding::Utf16LE) readable_.append(" (UTF-16LE text)");
+    if (find.note) readable_.append(": ").append(find.note);
     WriteReadable("\n");
     if (machineReport_)
         WriteMachine("{\"kind\":\"find\",\"file\":" + JsonString(file_) + ",\"member\":" + JsonString(member_) +
                      ",\"offset\":" + offset + ",\"encoding\":\"" + EncodingName(find.encoding) +
                      "\",\"brand\":" + JsonString(find.number.brand) + ",\"masked\":" +
-                     JsonString(find.number.masked) + "}\n");
+                     JsonString(find.number.masked) + (find.note ? ",\"note\":" + JsonString(find.note) : "") +
+                     "}\n");
 }
 
 void VerifyReport::Unreadable(const std::string& file, const std::string& member, const std::string& reason) {

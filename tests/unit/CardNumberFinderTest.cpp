@@ -312,23 +312,64 @@ std::vector<Found> ScanQueue(const std::string& content, std::size_t pieceSize) 
 }
 
 // A card field in the clear is found even with the expiry date right after
-// it; once the record carries a key letter, its field is no find.
+// it; once the record carries a key letter, its field is no find unless it
+// still reads as a card number.
 TEST(CardNumberFinderTest, JudgesQueueCardFieldsAsFields) {
     const std::string clear = QueueRecord("4111111111111111", ' ', "1226 CARDHOLDER");
     const std::string clearShort = QueueRecord("4222222222222   ", ' ', "1226");
     std::string enciphered = QueueRecord("4111111111111111", 'c', "1226");
     for (int i = 49; i < 57; ++i) enciphered[static_cast<std::size_t>(i)] = static_cast<char>(0xC0 + i);
-    // A protected record whose field still shows digits: its letter says it is done.
-    const std::string stampedDigits = QueueRecord("5555555555554444", 'a', "1226");
-    const std::string file = clear + enciphered + stampedDigits + clearShort + std::string(1, '\x1a');
+    const std::string file = clear + enciphered + clearShort + std::string(1, '\x1a');
     for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{100}, std::size_t{1 << 20}}) {
         SCOPED_TRACE("pieces of " + std::to_string(pieceSize));
         const auto found = ScanQueue(file, pieceSize);
         ASSERT_EQ(found.size(), 2u);
         EXPECT_EQ(found[0].offset, 45u);
         EXPECT_EQ(found[0].masked, "411111******1111");
-        EXPECT_EQ(found[1].offset, 3 * 128 + 45u);
+        EXPECT_EQ(found[1].offset, 2 * 128 + 45u);
         EXPECT_EQ(found[1].masked, "422222***2222");
+    }
+}
+
+// Each card field alone in a queue file, the expiry date right after it.
+TEST(CardNumberFinderTest, TrimsQueueCardFieldsAndDistrustsKeyLetters) {
+    std::string enciphered = "4111" + std::string(8, '\xf3') + "1111";
+    const struct {
+        const char* label;
+        std::string field;
+        char keyLetter;
+        std::size_t digitsAt;  // 16 when no find
+        const char* masked;
+        const char* note;
+    } cases[] = {
+        {"left-aligned", "4111111111111111", ' ', 0, "411111******1111", nullptr},
+        {"right-aligned 13 digits", "   4222222222222", ' ', 3, "422222***2222", nullptr},
+        {"right-aligned 15 digits", " 378282246310005", ' ', 1, "378282*****0005", nullptr},
+        {"blanks on both sides", " 4222222222222  ", ' ', 1, "422222***2222", nullptr},
+        {"tab before", "\t4222222222222  ", ' ', 1, "422222***2222", nullptr},
+        {"key letter over a clear field", "5555555555554444", 'a', 0, "555555******4444",
+         kov::kClearDespiteKeyLetter},
+        {"key letter over a right-aligned clear field", "   4222222222222", 'e', 3, "422222***2222",
+         kov::kClearDespiteKeyLetter},
+        {"key letter over an enciphered field", enciphered, 'c', 16, nullptr, nullptr},
+        {"key letter over digits failing the Luhn check", "5555555555554445", 'b', 16, nullptr, nullptr},
+        {"all blanks", std::string(16, ' '), ' ', 16, nullptr, nullptr},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.label);
+        const std::string file = QueueRecord(entry.field, entry.keyLetter, "1226 CARDHOLDER") + "\x1a";
+        std::vector<CardFind> finds;
+        kov::ContentScanner scanner(true, [&](const CardFind& find) { finds.push_back(find); });
+        scanner.Feed(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+        scanner.Finish();
+        if (entry.digitsAt == 16) {
+            EXPECT_TRUE(finds.empty());
+            continue;
+        }
+        ASSERT_EQ(finds.size(), 1u);
+        EXPECT_EQ(finds[0].offset, kov::queue_record::kCardField + entry.digitsAt);
+        EXPECT_EQ(finds[0].number.masked, entry.masked);
+        EXPECT_EQ(finds[0].note == nullptr, entry.note == nullptr);
     }
 }
 
