@@ -63,8 +63,8 @@ struct DigitGroup {
 };
 
 // How cards print their numbers, as the lengths of the groups, in the order
-// they are tried where a number may start: a 16-digit number followed by a
-// group of three is the 16 digits, not a 19-digit number, when they are one.
+// they are tried where a number may start: four groups of four that make a
+// card number are that number, whatever group of three follows them.
 const std::vector<std::vector<int>> kPrintedForms{
     {4, 4, 4, 4}, {4, 4, 4, 4, 3}, {4, 6, 5}, {4, 6, 4}, {4, 4, 5}, {6, 13}, {4, 12},
 };
@@ -170,6 +170,10 @@ private:
     std::optional<DigitGroup> EndChain() {
         std::optional<DigitGroup> last;
         if (!chain_.empty()) last = chain_.back();
+        // Fewer digits than the shortest number hold no number at all.
+        int digits = 0;
+        for (const DigitGroup& group : chain_) digits += group.length;
+        if (digits < kShortestNumber) chain_.clear();
         while (!chain_.empty())
             if (DecideFront() && chain_.empty()) last.reset();
         chainSeparator_ = 0;
@@ -195,7 +199,7 @@ private:
             return RecogniseCardNumber(std::string_view(front.digits, static_cast<std::size_t>(front.length)));
         }
         for (const std::vector<int>& form : kPrintedForms) {
-            if (form.size() > chain_.size()) continue;
+            if (form.size() > chain_.size() || form[0] != front.length) continue;
             char digits[kLongestNumber];
             std::size_t length = 0;
             std::size_t i = 0;

@@ -21,9 +21,10 @@ struct CardFind {
 inline constexpr const char* kClearDespiteKeyLetter = "key letter present but field in the clear";
 
 // Finds card numbers in content handed over piece by piece, whatever the
-// pieces' sizes: a run of 13 to 19 digits that is no part of a longer run,
-// or groups of 3 to 6 digits joined by single spaces or by single dashes as
-// cards print them. Single-byte text (and binary content, byte by byte) and
+// pieces' sizes: a run of 12 to 19 digits that is no part of a longer run,
+// or groups of digits in a form cards print (4-4-4-4, 4-6-5, ...) joined by
+// single spaces, dashes or non-breaking spaces, never in a table of 4-digit
+// codes. Single-byte text (and binary content, byte by byte) and
 // UTF-16LE text at either byte alignment are searched at once. Memory stays
 // the same whatever the content's size.
 class CardNumberFinder {

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/QueueRecords.h"
 #include "tests/support/TempDrive.h"
 #include "util/NameCompare.h"
 
@@ -147,6 +148,23 @@ TEST_F(VerifyTest, ListsWhatItCannotRead) {
     // and so is a member that no job takes.
     EXPECT_NE(result.out.find("in c:\\ddrive\\B0006.zip, member charge1.que at byte"), std::string::npos);
     EXPECT_NE(result.out.find("in c:\\ddrive\\B0011.zip, member pos/order1.que at byte"), std::string::npos);
+}
+
+// A queue record stamped with a key letter over a card field still in the
+// clear: the find says so, on the screen and in the report.
+TEST_F(VerifyTest, NamesAKeyLetterOverAClearField) {
+    drive.Write("bdrive/QU00000099.QUE", kovtest::CardRecord("   4222222222222", 'b') + "\x1a");
+    const auto result = RunChecked({"-VERIFY:" + ReportPath("stamped.jsonl")});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_NE(result.out.find("CLEAR CARD NUMBER 422222***2222 (Visa) in c:\\bdrive\\QU00000099.QUE at byte 48: "
+                              "key letter present but field in the clear\n"),
+              std::string::npos)
+        << result.out;
+    int noted = 0;
+    for (const std::string& line : Lines(ReportPath("stamped.jsonl")))
+        noted += Field(line, "file") == "c:\\bdrive\\QU00000099.QUE" &&
+                 Field(line, "note") == "key letter present but field in the clear";
+    EXPECT_EQ(noted, 1);
 }
 
 TEST_F(VerifyTest, RefusesAReportFileThatExists) {
