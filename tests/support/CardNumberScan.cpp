@@ -5,6 +5,8 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+}  // namespace
+
 bool PassesLuhn(std::string_view digits) {
     int sum = 0;
     bool doubled = false;
@@ -16,8 +18,6 @@ bool PassesLuhn(std::string_view digits) {
     }
     return sum % 10 == 0;
 }
-
-}  // namespace
 
 std::vector<CardNumberHit> FindCardNumbers(std::string_view bytes) {
     std::vector<CardNumberHit> hits;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protect/QueueRecord.h"
+#include "tests/support/CardNumberScan.h"
 #include "tests/support/QueueRecords.h"
 #include "verify/CardNumber.h"
 #include "verify/CardNumberFinder.h"
@@ -175,15 +176,8 @@ TEST(CardNumberFinderTest, FindsEachOfSeveralNumbers) {
 
 // The digits with the check digit appended that makes them pass Luhn.
 std::string WithCheckDigit(const std::string& digits) {
-    int sum = 0;
-    bool doubled = true;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        int digit = *it - '0';
-        if (doubled && (digit *= 2) > 9) digit -= 9;
-        sum += digit;
-        doubled = !doubled;
-    }
-    return digits + static_cast<char>('0' + (10 - sum % 10) % 10);
+    for (char check = '0';; ++check)
+        if (kovtest::PassesLuhn(digits + check)) return digits + check;
 }
 
 // Issuers' prefixes, each with the lengths its brand issues and one it does
