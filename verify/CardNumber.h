@@ -17,4 +17,10 @@ struct CardNumber {
 // of their length.
 std::optional<CardNumber> RecogniseCardNumber(std::string_view digits);
 
+// The digits of a card field that claims to be enciphered (13 to 19 of
+// them, nothing else) as the card number it still holds in the clear: no
+// enciphered field reads as digits, so any that pass the Luhn check are
+// one, of a known issuer or not.
+std::optional<CardNumber> RecogniseClearCardField(std::string_view digits);
+
 }  // namespace kov

@@ -73,6 +73,9 @@ constexpr std::size_t kMostGroups = 5;
 // chain (or the chain has ended): a longer run of 4-digit groups reaches
 // past it by then.
 constexpr std::size_t kTableLookahead = kMostGroups;
+// Two 16-digit numbers printed side by side make eight 4-digit groups in a
+// row, like a table's, but each half is a card number.
+constexpr std::size_t kTwoNumbersGroups = 8;
 
 }  // namespace
 
@@ -157,6 +160,7 @@ private:
     }
 
     void Add(const DigitGroup& group) {
+        if (group.length != 4) UntableTwoNumbers();
         chain_.push_back(group);
         fourDigitRun_ = group.length == 4 ? fourDigitRun_ + 1 : 0;
         if (fourDigitRun_ > kMostGroups) {
@@ -165,9 +169,24 @@ private:
         }
     }
 
+    // A run of exactly eight 4-digit groups that has just ended, each half a
+    // card number, is two numbers and no table.
+    void UntableTwoNumbers() {
+        if (fourDigitRun_ != kTwoNumbersGroups) return;
+        const std::size_t first = chain_.size() - kTwoNumbersGroups;
+        const auto isNumber = [&](std::size_t from) {
+            char digits[16];
+            for (std::size_t i = 0; i < 4; ++i) std::memcpy(digits + 4 * i, chain_[from + i].digits, 4);
+            return RecogniseCardNumber(std::string_view(digits, sizeof digits)).has_value();
+        };
+        if (!isNumber(first) || !isNumber(first + 4)) return;
+        for (std::size_t i = first; i < chain_.size(); ++i) chain_[i].inTable = false;
+    }
+
     // Decides every group of the chain; returns the last one when no number
     // took it.
     std::optional<DigitGroup> EndChain() {
+        UntableTwoNumbers();
         std::optional<DigitGroup> last;
         if (!chain_.empty()) last = chain_.back();
         // Fewer digits than the shortest number hold no number at all.

@@ -55,7 +55,7 @@ void ContentScanner::ScanRecords() {
         const bool marked = IsMarkedProtected(bytes);
         // An enciphered digit is a byte of 0xF0 and above: a field that still
         // reads as a card number is in the clear, whatever its key letter says.
-        if (const auto number = RecogniseCardNumber(digits)) {
+        if (const auto number = marked ? RecogniseClearCardField(digits) : RecogniseCardNumber(digits)) {
             onFind_(CardFind{recordsOffset_ + start + kCardField + first, TextEncoding::Bytes, *number,
                              marked ? kClearDespiteKeyLetter : nullptr});
         } else if (!marked) {

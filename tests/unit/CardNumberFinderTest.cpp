@@ -242,6 +242,11 @@ TEST(CardNumberFinderTest, ReadsOnlyThePrintedFormsOfGroupedNumbers) {
         {"non-breaking and plain spaces mixed", "4111" + nbspLatin1 + "1111 1111 1111", {}},
         {"a table row holding a valid window", "9001 2002 4111 1111 1111 1111 7003 6004", {}},
         {"a table row, dashed", "9001-2002-4111-1111-1111-1111-7003-6004", {}},
+        {"two numbers side by side", "4111 1111 1111 1111 5555 5555 5555 4444 exp 12/26",
+         {{0, "411111******1111"}, {20, "555555******4444"}}},
+        {"two numbers side by side, dashed", "4111-1111-1111-1111-5555-5555-5555-4444",
+         {{0, "411111******1111"}, {20, "555555******4444"}}},
+        {"a number beside eight groups", "4111 1111 1111 1111 5555 5555 5555 4444 4111", {}},
         {"a table row with the number set apart by two spaces", "9001 2002  4111 1111 1111 1111  7003 6004",
          {{11, "411111******1111"}}},
         {"a table row with the number set apart by bars", "9001 2002 | 4111 1111 1111 1111 | 7003 6004",
@@ -347,6 +352,9 @@ TEST(CardNumberFinderTest, TrimsQueueCardFieldsAndDistrustsKeyLetters) {
          kov::kClearDespiteKeyLetter},
         {"key letter over an enciphered field", enciphered, 'c', 16, nullptr, nullptr},
         {"key letter over digits failing the Luhn check", "5555555555554445", 'b', 16, nullptr, nullptr},
+        {"key letter over a clear field of no known issuer", "9999999999999995", 'd', 0, "999999******9995",
+         kov::kClearDespiteKeyLetter},
+        {"no key letter, no known issuer", "9999999999999995", ' ', 16, nullptr, nullptr},
         {"all blanks", std::string(16, ' '), ' ', 16, nullptr, nullptr},
     };
     for (const auto& entry : cases) {
