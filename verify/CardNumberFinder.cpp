@@ -73,9 +73,9 @@ constexpr std::size_t kMostGroups = 5;
 // chain (or the chain has ended): a longer run of 4-digit groups reaches
 // past it by then.
 constexpr std::size_t kTableLookahead = kMostGroups;
-// Two 16-digit numbers printed side by side make eight 4-digit groups in a
-// row, like a table's, but each half is a card number.
-constexpr std::size_t kTwoNumbersGroups = 8;
+// The most 4-digit groups a number is printed in: a longer run of them is a
+// table of codes, save two cases a table could only show by chance.
+constexpr std::size_t kFourDigitGroupsOfANumber = 4;
 
 }  // namespace
 
@@ -160,33 +160,39 @@ private:
     }
 
     void Add(const DigitGroup& group) {
-        if (group.length != 4) UntableTwoNumbers();
+        if (group.length != 4) UntableEndedRun();
         chain_.push_back(group);
         fourDigitRun_ = group.length == 4 ? fourDigitRun_ + 1 : 0;
-        if (fourDigitRun_ > kMostGroups) {
+        if (fourDigitRun_ > kFourDigitGroupsOfANumber) {
             const std::size_t marked = std::min(fourDigitRun_, chain_.size());
             for (std::size_t i = chain_.size() - marked; i < chain_.size(); ++i) chain_[i].inTable = true;
         }
     }
 
-    // A run of exactly eight 4-digit groups that has just ended, each half a
-    // card number, is two numbers and no table.
-    void UntableTwoNumbers() {
-        if (fourDigitRun_ != kTwoNumbersGroups) return;
-        const std::size_t first = chain_.size() - kTwoNumbersGroups;
+    // A run of 4-digit groups that has just ended is no table when it is a
+    // number and its expiry date (MMYY), or two numbers side by side.
+    void UntableEndedRun() {
         const auto isNumber = [&](std::size_t from) {
             char digits[16];
             for (std::size_t i = 0; i < 4; ++i) std::memcpy(digits + 4 * i, chain_[from + i].digits, 4);
             return RecogniseCardNumber(std::string_view(digits, sizeof digits)).has_value();
         };
-        if (!isNumber(first) || !isNumber(first + 4)) return;
-        for (std::size_t i = first; i < chain_.size(); ++i) chain_[i].inTable = false;
+        const std::size_t first = chain_.size() - std::min(fourDigitRun_, chain_.size());
+        std::size_t numbers = 0;
+        if (fourDigitRun_ == 5) {
+            const char* expiry = chain_.back().digits;
+            const int month = (expiry[0] - '0') * 10 + (expiry[1] - '0');
+            if (month >= 1 && month <= 12 && isNumber(first)) numbers = 1;
+        } else if (fourDigitRun_ == 8 && isNumber(first) && isNumber(first + 4)) {
+            numbers = 2;
+        }
+        for (std::size_t i = first; i < first + 4 * numbers; ++i) chain_[i].inTable = false;
     }
 
     // Decides every group of the chain; returns the last one when no number
     // took it.
     std::optional<DigitGroup> EndChain() {
-        UntableTwoNumbers();
+        UntableEndedRun();
         std::optional<DigitGroup> last;
         if (!chain_.empty()) last = chain_.back();
         // Fewer digits than the shortest number hold no number at all.

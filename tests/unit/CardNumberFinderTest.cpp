@@ -231,7 +231,9 @@ TEST(CardNumberFinderTest, ReadsOnlyThePrintedFormsOfGroupedNumbers) {
         {"the 19-digit 6-13 form", maestroUk.substr(0, 6) + " " + maestroUk.substr(6), {{0, Masked(maestroUk)}}},
         {"the 4-12 form", "4111 111111111111", {{0, "411111******1111"}}},
         {"the expiry date after the number", "4111 1111 1111 1111 1226", {{0, "411111******1111"}}},
-        {"a code before the number", "7788 4111 1111 1111 1111", {{5, "411111******1111"}}},
+        {"a 4-digit group that is no month after the number", "4111 1111 1111 1111 1326", {}},
+        {"a code before the number, a table row", "7788 4111 1111 1111 1111", {}},
+        {"a code before the number set apart", "7788  4111 1111 1111 1111", {{6, "411111******1111"}}},
         {"Latin-1 non-breaking spaces", Grouped("4111111111111111", {4, 4, 4, 4}, '\xa0'), {{0, "411111******1111"}}},
         {"UTF-8 non-breaking spaces",
          "4111" + nbspUtf8 + "1111" + nbspUtf8 + "1111" + nbspUtf8 + "1111",
@@ -269,8 +271,9 @@ TEST(CardNumberFinderTest, ReadsOnlyThePrintedFormsOfGroupedNumbers) {
     }
 }
 
-// Many rows of random 4-digit codes hold no card number, and a random
-// 3-digit group after a number never changes it.
+// Many rows of random 4-digit codes (as many columns as no number has
+// groups, nor two numbers) hold no card number, and a random 3-digit group
+// after a number never changes it.
 TEST(CardNumberFinderTest, NoNumberInTablesOfCodesNorInTrailingGroups) {
     std::mt19937 random(24);
     std::uniform_int_distribution<int> code(0, 9999);
@@ -280,7 +283,7 @@ TEST(CardNumberFinderTest, NoNumberInTablesOfCodesNorInTrailingGroups) {
     };
     std::string table;
     for (int row = 0; row < 2000; ++row) {
-        for (int column = 0; column < 8; ++column) table += (column ? " " : "") + Digits(4);
+        for (int column = 0; column < 6 + row % 2; ++column) table += (column ? " " : "") + Digits(4);
         table += "\r\n";
     }
     EXPECT_TRUE(FindIn(table).empty());
