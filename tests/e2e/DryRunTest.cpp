@@ -204,6 +204,7 @@ TEST_P(DryRunOnEachDrive, ToldEveryEffectOfTheRealRunAndPredictedItsScan) {
     const auto predictedLines = ReportLines(predicted);
     EXPECT_EQ(predictedLines, ReportLines(scanned));
     EXPECT_GT(predictedLines.size(), 1u);
+    EXPECT_NE(dry.out.find("Verify Scan Ended, complete; Clear Card Numbers: "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleAndFaultsDrives, DryRunOnEachDrive, ::testing::Bool(),

@@ -98,7 +98,7 @@ TEST_F(VerifyTest, FindsEveryPlantedNumberBeforeTheRunAndOnlyWhatTheJobsCannotRe
     EXPECT_EQ(Field(report.back(), "clear_numbers"), std::to_string(expected.size()));
     EXPECT_NE(before.out.find("Verify scan: " + std::to_string(expected.size()) + " clear card numbers"),
               std::string::npos);
-    EXPECT_NE(drive.Read("pos/KOV_PCI.LOG").find("Verify Scan Complete: Clear Card Numbers: " +
+    EXPECT_NE(drive.Read("pos/KOV_PCI.LOG").find("Verify Scan Ended, complete; Clear Card Numbers: " +
                                                   std::to_string(expected.size()) + " "),
               std::string::npos);
 
@@ -116,7 +116,7 @@ TEST_F(VerifyTest, AfterTheAutomaticRunWhenAskedTogether) {
     const auto lines = kovtest::ActivityLogLines(drive);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 2].substr(0, 9), "ToTal Arc");
-    EXPECT_EQ(lines.back().rfind("Verify Scan Complete: Clear Card Numbers: ", 0), 0u) << lines.back();
+    EXPECT_EQ(lines.back().rfind("Verify Scan Ended, complete; Clear Card Numbers: ", 0), 0u) << lines.back();
 }
 
 TEST_F(VerifyTest, EveryFixedDriveWithAllDrives) {
@@ -134,8 +134,8 @@ TEST_F(VerifyTest, ListsWhatItCannotRead) {
     EXPECT_EQ(result.exitStatus, 3);
     for (const char* expected : {
              "NOT SCANNED c:\\bdrive\\QU00000003.QUE: cannot be opened for reading: held by another program",
-             "NOT SCANNED c:\\ddrive\\B0003.zip: not a readable ZIP archive",
-             "NOT SCANNED c:\\ddrive\\B0004.zip: not a readable ZIP archive",
+             "ARCHIVE NOT OPENED c:\\ddrive\\B0003.zip: not a readable ZIP archive",
+             "ARCHIVE NOT OPENED c:\\ddrive\\B0004.zip: not a readable ZIP archive",
              "NOT SCANNED c:\\ddrive\\B0005.zip, member order1.que: encrypted",
              "NOT SCANNED c:\\ddrive\\B0006.zip, member order1.que: damaged",
          })

@@ -49,11 +49,12 @@ std::uint32_t Crc32(const std::string& data) {
 }
 
 // What is wrong with an archive's one stored queue member.
-enum class Member { Whole, BadCrc, Encrypted };
+enum class Member { Whole, BadCrc, Encrypted, UnknownMethod };
 
 // A B archive with one stored queue member (the two clear card records
 // unless given), whole, with a CRC (0) that does not match its data, or
-// marked encrypted in its headers. Written byte by
+// marked encrypted in its headers, or marked compressed with a method
+// (PPMd) libzip cannot decompress. Written byte by
 // byte: Python's zipfile, the test suite's archive maker, cannot be started
 // under Wine.
 void WriteArchiveWithOneMember(const kovtest::TempDrive& drive, Member how, const std::string& member = kClearQueue) {
@@ -64,7 +65,8 @@ void WriteArchiveWithOneMember(const kovtest::TempDrive& drive, Member how, cons
         PutLe(h, signature, 4);
         if (central) PutLe(h, 20, 2);  // made by
         const std::uint32_t flags = how == Member::Encrypted ? 1u : 0u;
-        for (const std::uint32_t field : {20u, flags, 0u, 0u, 0x21u}) PutLe(h, field, 2);  // version .. date
+        const std::uint32_t method = how == Member::UnknownMethod ? 98u : 0u;
+        for (const std::uint32_t field : {20u, flags, method, 0u, 0x21u}) PutLe(h, field, 2);  // version .. date
         PutLe(h, how == Member::BadCrc ? 0 : Crc32(member), 4);
         PutLe(h, size, 4);
         PutLe(h, size, 4);
@@ -116,6 +118,15 @@ class RunOutcomeTest : public RunTest, public ::testing::WithParamInterface<RunC
 
 const auto kAutoRun = [](kov::Run& run) { return run.AutoRunUnattended(); };
 const auto kNothingMeanwhile = [](auto&, auto&) { return true; };
+const auto kScan = [](kov::Run& run) { return run.Scan(kov::ScanScope::JobPlaces, ""); };
+
+// Leaves the drive no file with a card number in the clear, so that a scan
+// has nothing to find.
+bool WithoutClearFiles(const kovtest::TempDrive& drive) {
+    drive.Write("bdrive/QU00000001.QUE", "");
+    std::filesystem::remove(drive.Host("pos/deposits/C0001.001"));
+    return true;
+}
 
 const RunCase kRunCases[] = {
     {"AnAutomaticRunCountsWhatItProcessed", kNothingMeanwhile, nullptr, kAutoRun,
@@ -156,11 +167,47 @@ const RunCase kRunCases[] = {
      ExitStatus::AllDone, 0, 1, 0, 0, true,
      {"ZBack Processing Start: ", "Zback folder does not exist: ", "ZBack Processing Complete: Archives: 0 Files: 0"},
      ""},
-    {"AScanThatFindsANumberSaysSo", kNothingMeanwhile, nullptr,
-     [](kov::Run& run) { return run.Scan(kov::ScanScope::JobPlaces, ""); },
+    {"AScanThatFindsANumberSaysSo", kNothingMeanwhile, nullptr, kScan,
      ExitStatus::ClearNumbersFound, 0, 0, 0, 0, false,
-     {"Verify Scan Complete: Clear Card Numbers: 3 Files With Finds: 2 Files Scanned: 2 Members Scanned: 0 "
-      "Not Scanned: 0"},
+     {"Verify Scan Ended, complete; Clear Card Numbers: 3 Files With Finds: 2 Files Scanned: 2 Members Scanned: 0 "
+      "Not Read: 0"},
+     ""},
+    // A scan that could not read everything says so, and never ends 0.
+    {"AScanThatCannotReadAnEncryptedMemberIsIncomplete",
+     [](kovtest::TempDrive& drive, auto&) {
+         WriteArchiveWithOneMember(drive, Member::Encrypted);
+         return WithoutClearFiles(drive);
+     }, nullptr, kScan,
+     ExitStatus::SomethingLeftUndone, 0, 0, 0, 0, true,
+     {"Verify Scan Ended, incomplete: 1 item not read; Clear Card Numbers: 0 Files With Finds: 0 Files Scanned: 1 "
+      "Members Scanned: 0 Not Read: 1"},
+     ""},
+    {"AScanThatCannotDecompressAMemberIsIncomplete",
+     [](kovtest::TempDrive& drive, auto&) {
+         WriteArchiveWithOneMember(drive, Member::UnknownMethod);
+         return WithoutClearFiles(drive);
+     }, nullptr, kScan,
+     ExitStatus::SomethingLeftUndone, 0, 0, 0, 0, true,
+     {"Verify Scan Ended, incomplete: 1 item not read; Clear Card Numbers: 0 Files With Finds: 0 Files Scanned: 1 "
+      "Members Scanned: 0 Not Read: 1"},
+     ""},
+    {"AScanThatMeetsALinkInAJobFolderIsIncomplete",
+     [](kovtest::TempDrive& drive, auto&) {
+         return WithoutClearFiles(drive) &&
+                kovtest::MakeFileLink(drive.Host("bdrive/QU00000002.QUE"), drive.Host("pos/KOV_PCI.LOG"));
+     }, nullptr, kScan,
+     ExitStatus::SomethingLeftUndone, 0, 0, 0, 0, true,
+     {"Verify Scan Ended, incomplete: 1 item not read; Clear Card Numbers: 0 Files With Finds: 0 Files Scanned: 1 "
+      "Members Scanned: 0 Not Read: 1"},
+     ""},
+    {"AScanThatCannotListAJobFolderIsIncomplete",
+     [](kovtest::TempDrive& drive, kovtest::FaultyPlatform& platform) {
+         platform.MakeUnreadable("c:\\bdrive");
+         return WithoutClearFiles(drive);
+     }, nullptr, kScan,
+     ExitStatus::SomethingLeftUndone, 0, 0, 0, 0, true,
+     {"Verify Scan Ended, incomplete: 1 item not read; Clear Card Numbers: 0 Files With Finds: 0 Files Scanned: 0 "
+      "Members Scanned: 0 Not Read: 1"},
      ""},
     // The runs below end normally but must not say all was done.
     {"ADriveWithoutAPosFolderIsProbablyTheWrongFolder",
