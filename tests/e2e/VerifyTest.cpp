@@ -12,6 +12,7 @@
 
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/TempDrive.h"
+#include "tests/support/Tmpfs.h"
 #include "util/NameCompare.h"
 
 namespace {
@@ -147,6 +148,50 @@ TEST_F(VerifyTest, ListsWhatItCannotRead) {
     // and so is a member that no job takes.
     EXPECT_NE(result.out.find("in c:\\ddrive\\B0006.zip, member charge1.que at byte"), std::string::npos);
     EXPECT_NE(result.out.find("in c:\\ddrive\\B0011.zip, member pos/order1.que at byte"), std::string::npos);
+}
+
+// A report that cannot be written, on a full file system or a full device,
+// ends the scan with its own status, told on standard error and in the log,
+// and is never blamed on the file being scanned.
+TEST_F(VerifyTest, AReportThatCannotBeWrittenEndsTheScanAndSaysSo) {
+    const kovtest::Tmpfs full("kov_full", "64k");
+    if (!full.Mounted()) GTEST_SKIP() << "no tmpfs could be mounted here (needs root and mount rights)";
+    // More finds in one file than the report keeps before it writes: the
+    // write fails while that file is scanned.
+    std::string listing;
+    for (int i = 0; i < 2000; ++i) listing += "4111111111111111\r\n";
+    drive.Write("PCITEMP/listing.txt", listing);
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool outputOnFullDevice;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"the report file on a full file system", {"-VERIFY:" + full.Root() + "/report.jsonl"}, false,
+         "the report file cannot be written: "},
+        {"standard output on a full device", {"-VERIFY"}, true, "standard output cannot be written: "},
+        // Last, as it changes the drive.
+        {"standard output on a full device after the automatic run", {"-AUTORUN", "-VERIFY"}, true,
+         "standard output cannot be written: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
+        std::vector<std::string> arguments{"-c", "exec \"$0\" \"$@\"" + std::string(c.outputOnFullDevice ? " >/dev/full" : ""),
+                                           KOV_PCI_UTIL_BINARY};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = kovtest::RunProgram("/bin/sh", arguments,
+                                                {{"KOV_PCI_SETTINGS", settings}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+        EXPECT_EQ(result.exitStatus, 6) << result.err;
+        EXPECT_NE(result.err.find("kov_pci_util: " + std::string(c.failure)), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("; the scan ended there."), std::string::npos) << result.err;
+        const std::string log = drive.Exists("pos/KOV_PCI.LOG") ? drive.Read("pos/KOV_PCI.LOG") : "";
+        EXPECT_NE(log.find("ERROR Verify Scan: " + std::string(c.failure)), std::string::npos) << log;
+        EXPECT_NE(log.find("Verify Scan Ended, incomplete: the scan ended early"), std::string::npos) << log;
+        for (const std::string& told : {result.out, result.err, log})
+            EXPECT_EQ(told.find("listing.txt:"), std::string::npos) << "the scanned file is blamed: " << told;
+    }
 }
 
 TEST_F(VerifyTest, RefusesAReportFileThatExists) {
