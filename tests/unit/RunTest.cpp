@@ -128,6 +128,24 @@ bool WithoutClearFiles(const kovtest::TempDrive& drive) {
     return true;
 }
 
+// A scan of a drive arranged to hold one item the scan cannot read, and no
+// file with a card number in the clear: it says so, and never ends 0.
+RunCase IncompleteScan(const char* name,
+                       const std::function<bool(kovtest::TempDrive&, kovtest::FaultyPlatform&)>& arrange,
+                       int filesScanned) {
+    return {name,
+            [arrange](kovtest::TempDrive& drive, kovtest::FaultyPlatform& platform) {
+                return arrange(drive, platform) && WithoutClearFiles(drive);
+            },
+            nullptr,
+            kScan,
+            ExitStatus::SomethingLeftUndone,
+            0, 0, 0, 0, true,
+            {"Verify Scan Ended, incomplete: 1 item not read; Clear Card Numbers: 0 Files With Finds: 0 Files Scanned: " +
+             std::to_string(filesScanned) + " Members Scanned: 0 Not Read: 1"},
+            ""};
+}
+
 const RunCase kRunCases[] = {
     {"AnAutomaticRunCountsWhatItProcessed", kNothingMeanwhile, nullptr, kAutoRun,
      ExitStatus::AllDone, 0, 2, 0, 0, true,
@@ -172,43 +190,29 @@ const RunCase kRunCases[] = {
      {"Verify Scan Ended, complete; Clear Card Numbers: 3 Files With Finds: 2 Files Scanned: 2 Members Scanned: 0 "
       "Not Read: 0"},
      ""},
-    // A scan that could not read everything says so, and never ends 0.
-    {"AScanThatCannotReadAnEncryptedMemberIsIncomplete",
-     [](kovtest::TempDrive& drive, auto&) {
-         WriteArchiveWithOneMember(drive, Member::Encrypted);
-         return WithoutClearFiles(drive);
-     }, nullptr, kScan,
-     ExitStatus::SomethingLeftUndone, 0, 0, 0, 0, true,
-     {"Verify Scan Ended, incomplete: 1 item not read; Clear Card Numbers: 0 Files With Finds: 0 Files Scanned: 1 "
-      "Members Scanned: 0 Not Read: 1"},
-     ""},
-    {"AScanThatCannotDecompressAMemberIsIncomplete",
-     [](kovtest::TempDrive& drive, auto&) {
-         WriteArchiveWithOneMember(drive, Member::UnknownMethod);
-         return WithoutClearFiles(drive);
-     }, nullptr, kScan,
-     ExitStatus::SomethingLeftUndone, 0, 0, 0, 0, true,
-     {"Verify Scan Ended, incomplete: 1 item not read; Clear Card Numbers: 0 Files With Finds: 0 Files Scanned: 1 "
-      "Members Scanned: 0 Not Read: 1"},
-     ""},
-    {"AScanThatMeetsALinkInAJobFolderIsIncomplete",
-     [](kovtest::TempDrive& drive, auto&) {
-         return WithoutClearFiles(drive) &&
-                kovtest::MakeFileLink(drive.Host("bdrive/QU00000002.QUE"), drive.Host("pos/KOV_PCI.LOG"));
-     }, nullptr, kScan,
-     ExitStatus::SomethingLeftUndone, 0, 0, 0, 0, true,
-     {"Verify Scan Ended, incomplete: 1 item not read; Clear Card Numbers: 0 Files With Finds: 0 Files Scanned: 1 "
-      "Members Scanned: 0 Not Read: 1"},
-     ""},
-    {"AScanThatCannotListAJobFolderIsIncomplete",
-     [](kovtest::TempDrive& drive, kovtest::FaultyPlatform& platform) {
-         platform.MakeUnreadable("c:\\bdrive");
-         return WithoutClearFiles(drive);
-     }, nullptr, kScan,
-     ExitStatus::SomethingLeftUndone, 0, 0, 0, 0, true,
-     {"Verify Scan Ended, incomplete: 1 item not read; Clear Card Numbers: 0 Files With Finds: 0 Files Scanned: 0 "
-      "Members Scanned: 0 Not Read: 1"},
-     ""},
+    IncompleteScan("AScanThatCannotReadAnEncryptedMemberIsIncomplete",
+                   [](kovtest::TempDrive& drive, auto&) {
+                       WriteArchiveWithOneMember(drive, Member::Encrypted);
+                       return true;
+                   },
+                   1),
+    IncompleteScan("AScanThatCannotDecompressAMemberIsIncomplete",
+                   [](kovtest::TempDrive& drive, auto&) {
+                       WriteArchiveWithOneMember(drive, Member::UnknownMethod);
+                       return true;
+                   },
+                   1),
+    IncompleteScan("AScanThatMeetsALinkInAJobFolderIsIncomplete",
+                   [](kovtest::TempDrive& drive, auto&) {
+                       return kovtest::MakeFileLink(drive.Host("bdrive/QU00000002.QUE"), drive.Host("pos/KOV_PCI.LOG"));
+                   },
+                   1),
+    IncompleteScan("AScanThatCannotListAJobFolderIsIncomplete",
+                   [](kovtest::TempDrive&, kovtest::FaultyPlatform& platform) {
+                       platform.MakeUnreadable("c:\\bdrive");
+                       return true;
+                   },
+                   0),
     // The runs below end normally but must not say all was done.
     {"ADriveWithoutAPosFolderIsProbablyTheWrongFolder",
      [](kovtest::TempDrive& drive, auto&) {
