@@ -206,6 +206,11 @@ std::vector<FindEntry> DryRunPlatform::Find(const std::string& patternPath) {
     return entries;
 }
 
+IoStatus DryRunPlatform::ListStatus(const std::string& folderPath) {
+    if (!IsScratchFolder(folderPath)) return Target().ListStatus(folderPath);
+    return scratchExists_ ? IoStatus() : IoStatus(IoStatus::Code::Missing);
+}
+
 std::unique_ptr<HeldFolder> DryRunPlatform::HoldFolder(const std::string& path) {
     class InMemory : public HeldFolder {
     public:

@@ -37,6 +37,7 @@ public:
     LockOpened OpenLock(const std::string& path) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
+    IoStatus ListStatus(const std::string& folderPath) override;
     // The scratch folder, in memory, stays where it is.
     std::unique_ptr<HeldFolder> HoldFolder(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;

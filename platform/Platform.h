@@ -134,6 +134,10 @@ public:
     // the folder do not show. Empty when the folder cannot be read or is
     // reached through a link; links in it are entries with isLink.
     virtual std::vector<FindEntry> Find(const std::string& patternPath) = 0;
+    // Whether Find can list the folder, which tells a folder that cannot be
+    // read from an empty one: Ok, or why not (Missing, Link for a link that
+    // is or leads to it, NoPermission, or the system's message).
+    virtual IoStatus ListStatus(const std::string& folderPath) = 0;
     // The folder a path names, reached as Find reaches it; empty when the
     // path is not a folder or cannot be reached.
     virtual std::optional<FolderId> FolderIdentity(const std::string& path) = 0;
@@ -197,8 +201,9 @@ public:
     virtual LocalTime Now() = 0;
     virtual void Sleep(int milliseconds) = 0;
 
-    // The process's standard output, for what a person asked for.
-    virtual void WriteOutput(const std::string& text) = 0;
+    // The process's standard output, for what a person asked for; why not
+    // when it could not all be written (a full disk, a closed pipe).
+    virtual IoStatus WriteOutput(const std::string& text) = 0;
     // The process's standard error, for what a person at a terminal, the
     // scheduler's mail or the journal should see: whole lines, of one
     // priority, most of them errors. Where standard error is the journal,

@@ -20,6 +20,7 @@ public:
     std::optional<FileStatus> Status(const std::string& path) override { return target_.Status(path); }
     bool NameFits(const std::string& path) override { return target_.NameFits(path); }
     std::vector<FindEntry> Find(const std::string& patternPath) override { return target_.Find(patternPath); }
+    IoStatus ListStatus(const std::string& folderPath) override { return target_.ListStatus(folderPath); }
     std::optional<FolderId> FolderIdentity(const std::string& path) override { return target_.FolderIdentity(path); }
     std::unique_ptr<HeldFolder> HoldFolder(const std::string& path) override { return target_.HoldFolder(path); }
     bool CreateFolder(const std::string& path) override { return target_.CreateFolder(path); }
@@ -37,7 +38,7 @@ public:
     std::vector<WriterSearchNotice> TakeWriterSearchNotices() override { return target_.TakeWriterSearchNotices(); }
     LocalTime Now() override { return target_.Now(); }
     void Sleep(int milliseconds) override { target_.Sleep(milliseconds); }
-    void WriteOutput(const std::string& text) override { target_.WriteOutput(text); }
+    IoStatus WriteOutput(const std::string& text) override { return target_.WriteOutput(text); }
     void WriteErrorOutput(const std::string& text, Priority priority) override {
         target_.WriteErrorOutput(text, priority);
     }

@@ -22,6 +22,9 @@ enum class ExitStatus {
     // written, the drive holds no POS folder, or the scan found no clear
     // number but could not read everything.
     SomethingLeftUndone = 5,
+    // The scan's report (standard output or the report file) could not be
+    // written, a full disk most often, and the scan ended there.
+    ReportNotWritten = 6,
 };
 
 // The status in a few words, as the run summary and the run record give it.
@@ -33,13 +36,15 @@ inline const char* StatusMeaning(ExitStatus status) {
     case ExitStatus::ClearNumbersFound: return "card numbers found in the clear";
     case ExitStatus::AnotherRunHoldsTheDrive: return "another run holds the drive, nothing was run";
     case ExitStatus::SomethingLeftUndone: return "finished, but not everything was done or read";
+    case ExitStatus::ReportNotWritten: return "the scan's report could not be written, the scan ended there";
     }
     return "";
 }
 
 // The status to give when two apply: a file error first, then clear numbers
 // found, then something left undone, then all done. The statuses of a run
-// that did nothing stand above clear numbers, as nothing after them ran.
+// that did nothing stand above clear numbers, as nothing after them ran; so
+// does a report not written, as what the scan found may not have been told.
 inline ExitStatus MoreUrgent(ExitStatus a, ExitStatus b) {
     const auto rank = [](ExitStatus status) {
         switch (status) {
@@ -47,7 +52,8 @@ inline ExitStatus MoreUrgent(ExitStatus a, ExitStatus b) {
         case ExitStatus::SomethingLeftUndone: return 1;
         case ExitStatus::ClearNumbersFound: return 2;
         case ExitStatus::CannotStart:
-        case ExitStatus::AnotherRunHoldsTheDrive: return 3;
+        case ExitStatus::AnotherRunHoldsTheDrive:
+        case ExitStatus::ReportNotWritten: return 3;
         case ExitStatus::FileError: return 4;
         }
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "jobs/JobContext.h"
@@ -14,7 +15,8 @@ struct ScanTotals {
     int itemsWithFinds = 0;
     int filesScanned = 0;
     int membersScanned = 0;
-    int unreadable = 0;
+    int unreadable = 0;      // folders, files and members not read
+    std::string completeness;  // "complete", or "incomplete: " and why
 };
 
 // What one run did: its exit status, what it processed, and what it left

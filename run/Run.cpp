@@ -129,12 +129,18 @@ Outcome Run::Scan(ScanScope scope, const std::string& reportPath, ScannedDrive s
     }
     VerifyReport report(platform, std::move(machineReport), scanned);
     RunVerifyScan(platform, scope, report);
+    const std::string& failure = report.OutputFailure();
+    if (!failure.empty()) {
+        platform.WriteErrorOutput("kov_pci_util: " + failure + "; the scan ended there.\n");
+        context_.log.Append("ERROR Verify Scan: " + EscapedName(failure) + "; the scan ended there\r\n");
+    }
     context_.log.Append(report.LogLine());
-    Outcome outcome = Result(report.clearNumbers > 0  ? ExitStatus::ClearNumbersFound
-                             : report.unreadable > 0 ? ExitStatus::SomethingLeftUndone
-                                                     : ExitStatus::AllDone);
+    Outcome outcome = Result(!failure.empty()              ? ExitStatus::ReportNotWritten
+                             : report.clearNumbers > 0  ? ExitStatus::ClearNumbersFound
+                             : report.unreadable > 0    ? ExitStatus::SomethingLeftUndone
+                                                        : ExitStatus::AllDone);
     outcome.scan = ScanTotals{report.clearNumbers, report.itemsWithFinds, report.filesScanned, report.membersScanned,
-                              report.unreadable};
+                              report.unreadable, report.Completeness()};
     return outcome;
 }
 

@@ -38,9 +38,9 @@ std::string Problems(const std::vector<RunProblem>& problems) {
 std::string ScanJson(const std::optional<ScanTotals>& scan) {
     if (!scan) return "null";
     return StringFormat("{\"clear_numbers\": %d, \"items_with_finds\": %d, \"files_scanned\": %d, "
-                        "\"members_scanned\": %d, \"unreadable\": %d}",
+                        "\"members_scanned\": %d, \"unreadable\": %d, \"completeness\": %s}",
                         scan->clearNumbers, scan->itemsWithFinds, scan->filesScanned, scan->membersScanned,
-                        scan->unreadable);
+                        scan->unreadable, JsonString(scan->completeness).c_str());
 }
 
 std::string Metric(const char* name, const char* help, std::int64_t value) {
@@ -79,7 +79,7 @@ std::string RunTextfile(const Outcome& outcome, std::int64_t lastSuccess) {
                "When the last run that ended with status 0 ended, in seconds since the epoch; 0 when none has.",
                lastSuccess) +
         Metric("last_run_status", "Exit status of the last run: 0 all done, 1 file error, 2 not run, 3 clear card "
-                                  "numbers found, 4 drive held by another run, 5 something left undone.",
+                                  "numbers found, 4 drive held by another run, 5 something left undone, 6 scan report not written.",
                static_cast<int>(outcome.status)) +
         Metric("last_run_files", "Files the last run processed.", outcome.files) +
         Metric("last_run_archives", "Archives the last run processed.", outcome.archives) +

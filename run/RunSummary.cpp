@@ -19,6 +19,7 @@ Priority PriorityOf(ExitStatus status) {
     case ExitStatus::ClearNumbersFound:
     case ExitStatus::SomethingLeftUndone: return Priority::Warning;
     case ExitStatus::FileError:
+    case ExitStatus::ReportNotWritten:
     case ExitStatus::CannotStart:
     case ExitStatus::AnotherRunHoldsTheDrive: return Priority::Error;
     }
@@ -38,9 +39,9 @@ RunSummary SummarizeRun(const Outcome& outcome, const std::string& logLocation) 
     if (outcome.lostLogEntries > 0) text += StringFormat(", %d log entries lost", outcome.lostLogEntries);
     if (const std::optional<ScanTotals>& scan = outcome.scan)
         text += StringFormat("; scan: %d clear card numbers in %d files or members, %d files and %d archive members "
-                             "scanned, %d not scanned",
+                             "scanned, %s",
                              scan->clearNumbers, scan->itemsWithFinds, scan->filesScanned, scan->membersScanned,
-                             scan->unreadable);
+                             scan->completeness.c_str());
     text += "; elapsed time " + FormatElapsedTime(outcome.ended.epochSeconds - outcome.started.epochSeconds) +
             "; activity log " + logLocation;
     return {text, PriorityOf(outcome.status), EventIdOf(outcome.status)};

@@ -1,5 +1,6 @@
 #include "verify/VerifyReport.h"
 
+#include "util/FileError.h"
 #include "util/JsonString.h"
 #include "util/StringFormat.h"
 
@@ -29,11 +30,8 @@ void VerifyReport::BeginItem(const std::string& file, const std::string& member)
     file_ = file;
     member_ = member;
     itemHasFinds_ = false;
-    if (member.empty()) {
-        ++filesScanned;
-    } else {
-        ++membersScanned;
-    }
+    itemCount_ = member.empty() ? &filesScanned : &membersScanned;
+    ++*itemCount_;
 }
 
 void VerifyReport::Find(const CardFind& find) {
@@ -56,37 +54,66 @@ void VerifyReport::Find(const CardFind& find) {
                      "}\n");
 }
 
-void VerifyReport::Unreadable(const std::string& file, const std::string& member, const std::string& reason) {
+void VerifyReport::Unreadable(const std::string& file, const std::string& member, UnreadReason reason,
+                              const std::string& text) {
+    if (itemCount_ && file == file_ && member == member_) {
+        --*itemCount_;
+        itemCount_ = nullptr;
+    }
+    ListUnread("NOT SCANNED ", file, member, reason, text);
+}
+
+void VerifyReport::ArchiveNotOpened(const std::string& file, const std::string& text) {
+    ListUnread("ARCHIVE NOT OPENED ", file, "", UnreadReason::Damaged,
+               text + "; its members were not read, its bytes were searched as they are");
+}
+
+void VerifyReport::ListUnread(const std::string& heading, const std::string& file, const std::string& member,
+                              UnreadReason reason, const std::string& text) {
     ++unreadable;
-    WriteReadable("NOT SCANNED " + Where(file, member) + ": " + reason + "\n");
+    WriteReadable(heading + Where(file, member) + ": " + text + "\n");
     WriteMachine("{\"kind\":\"unreadable\",\"file\":" + JsonString(file) + ",\"member\":" + JsonString(member) +
-                 ",\"reason\":" + JsonString(reason) + "}\n");
+                 ",\"code\":\"" + ReasonCode(reason) + "\",\"reason\":" + JsonString(text) + "}\n");
 }
 
 void VerifyReport::Finish() {
-    WriteReadable(StringFormat(
-        "Verify scan: %d clear card numbers in %d files or members; %d files and %d archive members scanned; %d not "
-        "scanned\n",
-        clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable));
+    WriteReadable(StringFormat("Verify scan: %d clear card numbers in %d files or members; %d files and %d archive "
+                               "members scanned; %s\n",
+                               clearNumbers, itemsWithFinds, filesScanned, membersScanned, Completeness().c_str()));
     WriteMachine(StringFormat("{\"kind\":\"summary\",\"clear_numbers\":%d,\"items_with_finds\":%d,"
-                              "\"files_scanned\":%d,\"members_scanned\":%d,\"unreadable\":%d}\n",
-                              clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable));
+                              "\"files_scanned\":%d,\"members_scanned\":%d,\"unreadable\":%d,\"complete\":%s}\n",
+                              clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable,
+                              Completeness() == "complete" ? "true" : "false"));
     Flush();
-    if (machineReport_) {
+    if (!machineReport_) return;
+    try {
         machineReport_->Sync();
         machineReport_->Close();
-        machineReport_.reset();
+    } catch (const FileError& error) {
+        OutputFailed(std::string("the report file cannot be written: ") + error.what());
     }
+    machineReport_.reset();
+}
+
+std::string VerifyReport::Completeness() const {
+    std::string incomplete;
+    if (!outputFailure_.empty()) incomplete = "the scan ended early, its report could not be written";
+    if (unreadable > 0) {
+        if (!incomplete.empty()) incomplete += "; ";
+        incomplete += StringFormat("%d %s not read", unreadable, unreadable == 1 ? "item" : "items");
+    }
+    return incomplete.empty() ? "complete" : "incomplete: " + incomplete;
 }
 
 std::string VerifyReport::LogLine() const {
     return StringFormat(
-        "Verify Scan Complete: Clear Card Numbers: %d Files With Finds: %d Files Scanned: %d Members Scanned: %d "
-        "Not Scanned: %d\r\n",
-        clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable);
+        "Verify Scan Ended, %s; Clear Card Numbers: %d Files With Finds: %d Files Scanned: %d Members Scanned: %d "
+        "Not Read: %d\r\n",
+        Completeness().c_str(), clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable);
 }
 
 void VerifyReport::WriteReadable(const std::string& line) {
+    if (readableFailed_) return;
     readable_ += line;
     if (readable_.size() >= kOutputBlock) Flush();
 }
@@ -98,10 +125,26 @@ void VerifyReport::WriteMachine(const std::string& line) {
 }
 
 void VerifyReport::Flush() {
-    if (!readable_.empty()) platform_.WriteOutput(readable_);
+    if (!readable_.empty()) {
+        if (const IoStatus written = platform_.WriteOutput(readable_); !written.ok()) {
+            readableFailed_ = true;
+            OutputFailed("standard output cannot be written: " + written.Text());
+        }
+    }
     readable_.clear();
-    if (machineReport_ && !machine_.empty()) machineReport_->Write(machine_.data(), machine_.size());
+    if (machineReport_ && !machine_.empty()) {
+        try {
+            machineReport_->Write(machine_.data(), machine_.size());
+        } catch (const FileError& error) {
+            machineReport_.reset();
+            OutputFailed(std::string("the report file cannot be written: ") + error.what());
+        }
+    }
     machine_.clear();
+}
+
+void VerifyReport::OutputFailed(const std::string& failure) {
+    if (outputFailure_.empty()) outputFailure_ = failure;
 }
 
 }  // namespace kov

@@ -6,6 +6,7 @@
 #include "platform/File.h"
 #include "platform/Platform.h"
 #include "verify/CardNumberFinder.h"
+#include "verify/UnreadReason.h"
 
 namespace kov {
 
@@ -17,7 +18,8 @@ enum class ScannedDrive { AsItIs, AsTheRunWouldLeaveIt };
 // What a verification scan found, written as it is found: readable lines on
 // standard output and, when asked for, JSON Lines to a report file, one
 // object a line ("find", "unreadable", then one "summary"). A number is
-// only ever shown masked.
+// only ever shown masked. A report that cannot be written stops nothing
+// here: OutputFailure tells it, and the scan ends there.
 class VerifyReport {
 public:
     // machineReport may be null: no report file was asked for. A prediction
@@ -27,12 +29,23 @@ public:
     // A file, or a member of an archive (member not empty), is about to be read.
     void BeginItem(const std::string& file, const std::string& member);
     void Find(const CardFind& find);
-    void Unreadable(const std::string& file, const std::string& member, const std::string& reason);
+    // A folder, a file or a member the scan could not read. The item begun
+    // last, when it is this one, then counts as not read, not as scanned.
+    void Unreadable(const std::string& file, const std::string& member, UnreadReason reason,
+                    const std::string& text);
+    // A file that should be a ZIP archive but could not be opened as one:
+    // its members are not read, and its bytes are searched as they are.
+    void ArchiveNotOpened(const std::string& file, const std::string& text);
     // Writes the summary to both reports and closes the report file.
     void Finish();
 
     // The activity log's line for the scan.
     std::string LogLine() const;
+    // "complete", or "incomplete: " and why.
+    std::string Completeness() const;
+    // Why standard output or the report file could not be written; empty
+    // while both could.
+    const std::string& OutputFailure() const { return outputFailure_; }
 
     int clearNumbers = 0;
     int itemsWithFinds = 0;
@@ -41,9 +54,12 @@ public:
     int unreadable = 0;
 
 private:
+    void ListUnread(const std::string& heading, const std::string& file, const std::string& member,
+                    UnreadReason reason, const std::string& text);
     void WriteReadable(const std::string& line);
     void WriteMachine(const std::string& line);
     void Flush();
+    void OutputFailed(const std::string& failure);
 
     Platform& platform_;
     std::unique_ptr<File> machineReport_;
@@ -53,7 +69,10 @@ private:
     std::string machine_;
     std::string file_;
     std::string member_;
+    int* itemCount_ = nullptr;  // the count the item begun last went to
     bool itemHasFinds_ = false;
+    bool readableFailed_ = false;
+    std::string outputFailure_;
 };
 
 }  // namespace kov

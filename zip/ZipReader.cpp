@@ -12,6 +12,20 @@ constexpr std::size_t kPieceSize = 65536;
 
 std::string ErrorText(zip_error_t* error) { return zip_error_strerror(error); }
 
+// Why libzip could not open a member.
+ZipReader::Fault FaultOf(zip_error_t* error) {
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_COMPNOTSUPP: return ZipReader::Fault::UnsupportedMethod;
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return ZipReader::Fault::Encrypted;
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_OPEN: return ZipReader::Fault::Unreadable;
+    default: return ZipReader::Fault::Damaged;
+    }
+}
+
 }  // namespace
 
 ZipReader::ZipReader(Platform& platform) : platform_(platform) {}
@@ -51,28 +65,32 @@ std::vector<ZipReader::Member> ZipReader::Members() const {
     return members;
 }
 
-std::string ZipReader::ReadMember(std::size_t index, const PieceSink& sink) {
-    if (!archive_) return "archive not open";
+ZipReader::Read ZipReader::ReadMember(std::size_t index, const PieceSink& sink) {
+    if (!archive_) return {Fault::Unreadable, "archive not open"};
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
         stat.encryption_method != ZIP_EM_NONE)
-        return "encrypted: its content cannot be read without the password";
+        return {Fault::Encrypted, "encrypted: its content cannot be read without the password"};
     zip_file_t* member = zip_fopen_index(archive_, index, 0);
-    if (!member) return "cannot be read: " + ErrorText(zip_get_error(archive_));
-    std::string reason;
+    if (!member) {
+        zip_error_t* error = zip_get_error(archive_);
+        return {FaultOf(error), "cannot be read: " + ErrorText(error)};
+    }
+    Read read;
     try {
         std::vector<unsigned char> piece(kPieceSize);
         zip_int64_t got = 0;
         while ((got = zip_fread(member, piece.data(), piece.size())) > 0)
             sink(piece.data(), static_cast<std::size_t>(got));
-        if (got < 0) reason = "damaged: " + ErrorText(zip_file_get_error(member));
+        if (got < 0) read = {Fault::Damaged, "damaged: " + ErrorText(zip_file_get_error(member))};
     } catch (const FileError& error) {
-        reason = std::string("cannot be read: ") + error.what();
+        read = {Fault::Unreadable, std::string("cannot be read: ") + error.what()};
     }
     // The checksum of the whole member is checked when it is closed.
-    if (zip_fclose(member) != 0 && reason.empty()) reason = "damaged: its checksum does not match";
-    return reason;
+    if (zip_fclose(member) != 0 && read.fault == Fault::None)
+        read = {Fault::Damaged, "damaged: its checksum does not match"};
+    return read;
 }
 
 }  // namespace kov

@@ -22,6 +22,12 @@ public:
     };
     // Takes each piece of a member's content in order.
     using PieceSink = std::function<void(const unsigned char* data, std::size_t size)>;
+    // How a member's read ended.
+    enum class Fault { None, Encrypted, UnsupportedMethod, Damaged, Unreadable };
+    struct Read {
+        Fault fault = Fault::None;
+        std::string reason;  // in plain words, empty when read whole
+    };
 
     explicit ZipReader(Platform& platform);
     ~ZipReader();
@@ -31,9 +37,10 @@ public:
     // Empty when the archive opened; else why not, in plain words.
     std::string Open(const std::string& path);
     std::vector<Member> Members() const;
-    // Hands the member's content to sink. Empty when it was read whole and
-    // its checksum matched; else why not (encrypted, damaged, cut short).
-    std::string ReadMember(std::size_t index, const PieceSink& sink);
+    // Hands the member's content to sink: read whole with its checksum
+    // matched, or why not (encrypted, a method this build cannot
+    // decompress, damaged, the archive's file not readable).
+    Read ReadMember(std::size_t index, const PieceSink& sink);
 
 private:
     Platform& platform_;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace kov {
 namespace {
 
@@ -16,8 +18,10 @@ std::string NameIn(int folderFd, const std::string& name, FolderNames& names) {
     return names.MatchIgnoringCase(folderFd, name).value_or(name);
 }
 
-Reach WhyNotOpened(int folderFd, const std::string& name) {
-    return IsLinkAt(folderFd, name) ? Reach::Link : Reach::Missing;
+// err is the failed open's errno.
+Reach WhyNotOpened(int folderFd, const std::string& name, int err) {
+    if (IsLinkAt(folderFd, name)) return Reach::Link;
+    return err == EACCES || err == EPERM ? Reach::NoPermission : Reach::Missing;
 }
 
 UniqueFd Duplicate(int fd) { return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
@@ -83,7 +87,7 @@ Reach FolderWalker::WalkTo(int rootFd, const std::vector<std::string>& component
     while (levels_.size() < count) {
         const std::string name = NameIn(folder_.Get(), components[levels_.size()], names_);
         UniqueFd next(::openat(folder_.Get(), name.c_str(), kFolderFlags));
-        if (!next.IsOpen()) return WhyNotOpened(folder_.Get(), name);
+        if (!next.IsOpen()) return WhyNotOpened(folder_.Get(), name, errno);
         struct stat st {};
         if (::fstat(next.Get(), &st) != 0) return Reach::Missing;
         levels_.push_back({components[levels_.size()], name, st.st_dev, st.st_ino});

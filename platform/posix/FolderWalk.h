@@ -13,7 +13,7 @@
 namespace kov {
 
 // How far a walk from a drive's root folder got.
-enum class Reach { Reached, Missing, Link };
+enum class Reach { Reached, Missing, Link, NoPermission };
 
 // The last component of a drive path and the opened folder that holds it.
 struct Location {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -41,6 +42,7 @@ Opened Refused(IoStatus status) { return {nullptr, std::move(status)}; }
 IoStatus WhyNotReached(const Location& at) {
     if (at.reach == Reach::Link) return IoStatus::Code::Link;
     if (at.reach == Reach::Missing) return IoStatus::Code::Missing;
+    if (at.reach == Reach::NoPermission) return IoStatus::Code::NoPermission;
     return IoStatus::Code::NotAFile;
 }
 
@@ -317,6 +319,15 @@ std::vector<FindEntry> PosixPlatform::Find(const std::string& patternPath) {
     return Matching(folder.Get(), patternPath.substr(cut + 1));
 }
 
+IoStatus PosixPlatform::ListStatus(const std::string& folderPath) {
+    int rootFd = -1;
+    const auto components = Components(folderPath, rootFd);
+    if (!components) return IoStatus::Code::Missing;
+    Location at;
+    const UniqueFd folder = walker_.OpenFolder(rootFd, *components, at.reach);
+    return folder.IsOpen() ? IoStatus() : WhyNotReached(at);
+}
+
 std::optional<FolderId> PosixPlatform::FolderIdentity(const std::string& path) {
     const UniqueFd folder = OpenFolder(path);
     struct stat st {};
@@ -489,7 +500,9 @@ void PosixPlatform::Sleep(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void PosixPlatform::WriteOutput(const std::string& text) { WriteAllTo(STDOUT_FILENO, text); }
+IoStatus PosixPlatform::WriteOutput(const std::string& text) {
+    return WriteAllTo(STDOUT_FILENO, text) ? IoStatus() : IoStatusFromErrno(errno);
+}
 
 void PosixPlatform::WriteErrorOutput(const std::string& text, Priority priority) {
     WriteAllTo(STDERR_FILENO, ErrorOutputIsJournal() ? WithPriorityPrefixes(text, priority) : text);
@@ -497,7 +510,12 @@ void PosixPlatform::WriteErrorOutput(const std::string& text, Priority priority)
 
 bool PosixPlatform::ErrorOutputIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
-std::unique_ptr<Platform> MakeHostPlatform(const DriveMap& drives) { return std::make_unique<PosixPlatform>(drives); }
+std::unique_ptr<Platform> MakeHostPlatform(const DriveMap& drives) {
+    // A closed pipe on standard output is a failed write, told as such, not
+    // the end of the program.
+    ::signal(SIGPIPE, SIG_IGN);
+    return std::make_unique<PosixPlatform>(drives);
+}
 
 bool HostHasDriveLetters() { return false; }
 

@@ -39,6 +39,7 @@ public:
     std::optional<FileStatus> Status(const std::string& path) override;
     bool NameFits(const std::string& path) override;
     std::vector<FindEntry> Find(const std::string& patternPath) override;
+    IoStatus ListStatus(const std::string& folderPath) override;
     std::optional<FolderId> FolderIdentity(const std::string& path) override;
     std::unique_ptr<HeldFolder> HoldFolder(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
@@ -54,7 +55,7 @@ public:
     std::vector<WriterSearchNotice> TakeWriterSearchNotices() override;
     LocalTime Now() override;
     void Sleep(int milliseconds) override;
-    void WriteOutput(const std::string& text) override;
+    IoStatus WriteOutput(const std::string& text) override;
     void WriteErrorOutput(const std::string& text, Priority priority) override;
     bool ErrorOutputIsTerminal() override;
 

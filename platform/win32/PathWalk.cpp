@@ -16,9 +16,11 @@ HeldPath WalkHeld(const std::wstring& root, const std::vector<std::wstring>& com
         FileIdentity identity;
         if (!folder.IsOpen() || !IdentityOf(folder.Get(), identity)) {
             // Not opened: still a link when the entry itself is one.
+            const bool denied = ::GetLastError() == ERROR_ACCESS_DENIED;
             path.reach = IdentityAt(path.host, identity) && (identity.attributes & FILE_ATTRIBUTE_REPARSE_POINT)
                              ? Reach::Link
-                             : Reach::Missing;
+                         : denied ? Reach::NoPermission
+                                  : Reach::Missing;
             return path;
         }
         if (identity.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {

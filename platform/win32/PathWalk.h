@@ -8,7 +8,7 @@
 namespace kov {
 
 // How far a walk from a drive's root got.
-enum class Reach { Reached, Missing, Link };
+enum class Reach { Reached, Missing, Link, NoPermission };
 
 // The host path of a drive path's last component, with every folder on the
 // way held open (share mode without delete), so that none of them can be
@@ -23,7 +23,8 @@ struct HeldPath {
 
 // Opens each folder on the way from root (a host folder ending in '\'),
 // never following a reparse point: one on the way stops the walk with
-// Reach::Link. components are the path's names after its root; the last is
+// Reach::Link, one the running user may not list with Reach::NoPermission.
+// components are the path's names after its root; the last is
 // not opened.
 HeldPath WalkHeld(const std::wstring& root, const std::vector<std::wstring>& components);
 

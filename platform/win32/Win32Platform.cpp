@@ -75,6 +75,7 @@ Opened Refused(IoStatus status) { return {nullptr, std::move(status)}; }
 IoStatus WhyNotReached(const HeldPath& at) {
     if (at.reach == Reach::Link) return IoStatus::Code::Link;
     if (at.reach == Reach::Missing) return IoStatus::Code::Missing;
+    if (at.reach == Reach::NoPermission) return IoStatus::Code::NoPermission;
     return IoStatus::Code::NotAFile;
 }
 
@@ -151,24 +152,27 @@ private:
     UniqueHandle folder_;
 };
 
-void WriteTo(DWORD standardHandle, const std::string& text) {
+IoStatus WriteTo(DWORD standardHandle, const std::string& text) {
     const HANDLE handle = ::GetStdHandle(standardHandle);
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || text.empty()) return;
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || text.empty()) return {};
     DWORD mode = 0;
     if (::GetConsoleMode(handle, &mode)) {
         // A console shows UTF-16 whatever its code page.
         const std::wstring wide = Utf16(text);
         DWORD written = 0;
-        ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        return;
+        if (!::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr))
+            return IoStatusFromLastError(::GetLastError());
+        return {};
     }
     std::size_t done = 0;
     while (done < text.size()) {
         DWORD put = 0;
-        if (!::WriteFile(handle, text.data() + done, static_cast<DWORD>(text.size() - done), &put, nullptr) || put == 0)
-            return;
+        if (!::WriteFile(handle, text.data() + done, static_cast<DWORD>(text.size() - done), &put, nullptr))
+            return IoStatusFromLastError(::GetLastError());
+        if (put == 0) return {IoStatus::Code::Other, "nothing could be written"};
         done += put;
     }
+    return {};
 }
 
 }  // namespace
@@ -302,6 +306,20 @@ std::vector<FindEntry> Win32Platform::Find(const std::string& patternPath) {
     const HeldPath at = Walk(patternPath);
     if (at.reach != Reach::Reached) return {};
     return Matching(at.host.substr(0, at.host.size() - Utf16(pattern).size()), pattern);
+}
+
+IoStatus Win32Platform::ListStatus(const std::string& folderPath) {
+    const HeldPath at = Walk(folderPath + "\\*");
+    if (at.reach != Reach::Reached) return WhyNotReached(at);
+    WIN32_FIND_DATAW found;
+    const HANDLE search =
+        ::FindFirstFileExW(at.host.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        return err == ERROR_FILE_NOT_FOUND ? IoStatus() : IoStatusFromLastError(err);
+    }
+    ::FindClose(search);
+    return {};
 }
 
 std::optional<FolderId> Win32Platform::FolderIdentity(const std::string& path) {
@@ -472,7 +490,7 @@ LocalTime Win32Platform::Now() {
 
 void Win32Platform::Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
 
-void Win32Platform::WriteOutput(const std::string& text) { WriteTo(STD_OUTPUT_HANDLE, text); }
+IoStatus Win32Platform::WriteOutput(const std::string& text) { return WriteTo(STD_OUTPUT_HANDLE, text); }
 
 // Windows has no journal behind standard error: the run's summary goes to
 // the event log with its priority (WriteApplicationEvent).

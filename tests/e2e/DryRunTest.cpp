@@ -204,6 +204,9 @@ TEST_P(DryRunOnEachDrive, ToldEveryEffectOfTheRealRunAndPredictedItsScan) {
     const auto predictedLines = ReportLines(predicted);
     EXPECT_EQ(predictedLines, ReportLines(scanned));
     EXPECT_GT(predictedLines.size(), 1u);
+    // What the faults drive holds that cannot be read stays after the run.
+    EXPECT_NE(dry.out.find(GetParam() ? "Verify Scan Ended, incomplete: " : "Verify Scan Ended, complete; "),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleAndFaultsDrives, DryRunOnEachDrive, ::testing::Bool(),

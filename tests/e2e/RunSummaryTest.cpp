@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
             RunCase{"TheScanAddsItsTotals", {"-VERIFY"}, Setup::PosFolder, 0,
                     "<6>" + kSummary +
                         "0 (all done); 0 files and 0 archives processed, 0 errors, 0 items skipped; scan: 0 clear card "
-                        "numbers in 0 files or members, 1 files and 0 archive members scanned, 0 not scanned" +
+                        "numbers in 0 files or members, 1 files and 0 archive members scanned, complete" +
                         kLog},
             RunCase{"ADriveWithoutThePosFolderIsAWarningEachLine", {"-AUTORUN"}, Setup::NoPosFolder, 5,
                     "<4>kov_pci_util: drive C: holds no POS folder (c:\\pos is missing); is the right folder "

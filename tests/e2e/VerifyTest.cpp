@@ -13,6 +13,7 @@
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/QueueRecords.h"
 #include "tests/support/TempDrive.h"
+#include "tests/support/Tmpfs.h"
 #include "util/NameCompare.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(VerifyTest, FindsEveryPlantedNumberBeforeTheRunAndOnlyWhatTheJobsCannotRe
     EXPECT_EQ(Field(report.back(), "clear_numbers"), std::to_string(expected.size()));
     EXPECT_NE(before.out.find("Verify scan: " + std::to_string(expected.size()) + " clear card numbers"),
               std::string::npos);
-    EXPECT_NE(drive.Read("pos/KOV_PCI.LOG").find("Verify Scan Complete: Clear Card Numbers: " +
+    EXPECT_NE(drive.Read("pos/KOV_PCI.LOG").find("Verify Scan Ended, complete; Clear Card Numbers: " +
                                                   std::to_string(expected.size()) + " "),
               std::string::npos);
 
@@ -117,7 +118,7 @@ TEST_F(VerifyTest, AfterTheAutomaticRunWhenAskedTogether) {
     const auto lines = kovtest::ActivityLogLines(drive);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 2].substr(0, 9), "ToTal Arc");
-    EXPECT_EQ(lines.back().rfind("Verify Scan Complete: Clear Card Numbers: ", 0), 0u) << lines.back();
+    EXPECT_EQ(lines.back().rfind("Verify Scan Ended, complete; Clear Card Numbers: ", 0), 0u) << lines.back();
 }
 
 TEST_F(VerifyTest, EveryFixedDriveWithAllDrives) {
@@ -135,8 +136,8 @@ TEST_F(VerifyTest, ListsWhatItCannotRead) {
     EXPECT_EQ(result.exitStatus, 3);
     for (const char* expected : {
              "NOT SCANNED c:\\bdrive\\QU00000003.QUE: cannot be opened for reading: held by another program",
-             "NOT SCANNED c:\\ddrive\\B0003.zip: not a readable ZIP archive",
-             "NOT SCANNED c:\\ddrive\\B0004.zip: not a readable ZIP archive",
+             "ARCHIVE NOT OPENED c:\\ddrive\\B0003.zip: not a readable ZIP archive",
+             "ARCHIVE NOT OPENED c:\\ddrive\\B0004.zip: not a readable ZIP archive",
              "NOT SCANNED c:\\ddrive\\B0005.zip, member order1.que: encrypted",
              "NOT SCANNED c:\\ddrive\\B0006.zip, member order1.que: damaged",
          })
@@ -165,6 +166,50 @@ TEST_F(VerifyTest, NamesAKeyLetterOverAClearField) {
         noted += Field(line, "file") == "c:\\bdrive\\QU00000099.QUE" &&
                  Field(line, "note") == "key letter present but field in the clear";
     EXPECT_EQ(noted, 1);
+}
+
+// A report that cannot be written, on a full file system or a full device,
+// ends the scan with its own status, told on standard error and in the log,
+// and is never blamed on the file being scanned.
+TEST_F(VerifyTest, AReportThatCannotBeWrittenEndsTheScanAndSaysSo) {
+    const kovtest::Tmpfs full("kov_full", "64k");
+    if (!full.Mounted()) GTEST_SKIP() << "no tmpfs could be mounted here (needs root and mount rights)";
+    // More finds in one file than the report keeps before it writes: the
+    // write fails while that file is scanned.
+    std::string listing;
+    for (int i = 0; i < 2000; ++i) listing += "4111111111111111\r\n";
+    drive.Write("PCITEMP/listing.txt", listing);
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool outputOnFullDevice;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"the report file on a full file system", {"-VERIFY:" + full.Root() + "/report.jsonl"}, false,
+         "the report file cannot be written: "},
+        {"standard output on a full device", {"-VERIFY"}, true, "standard output cannot be written: "},
+        // Last, as it changes the drive.
+        {"standard output on a full device after the automatic run", {"-AUTORUN", "-VERIFY"}, true,
+         "standard output cannot be written: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(drive.Host("pos/KOV_PCI.LOG"));
+        std::vector<std::string> arguments{"-c", "exec \"$0\" \"$@\"" + std::string(c.outputOnFullDevice ? " >/dev/full" : ""),
+                                           KOV_PCI_UTIL_BINARY};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = kovtest::RunProgram("/bin/sh", arguments,
+                                                {{"KOV_PCI_SETTINGS", settings}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+        EXPECT_EQ(result.exitStatus, 6) << result.err;
+        EXPECT_NE(result.err.find("kov_pci_util: " + std::string(c.failure)), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("; the scan ended there."), std::string::npos) << result.err;
+        const std::string log = drive.Exists("pos/KOV_PCI.LOG") ? drive.Read("pos/KOV_PCI.LOG") : "";
+        EXPECT_NE(log.find("ERROR Verify Scan: " + std::string(c.failure)), std::string::npos) << log;
+        EXPECT_NE(log.find("Verify Scan Ended, incomplete: the scan ended early"), std::string::npos) << log;
+        for (const std::string& told : {result.out, result.err, log})
+            EXPECT_EQ(told.find("listing.txt:"), std::string::npos) << "the scanned file is blamed: " << told;
+    }
 }
 
 TEST_F(VerifyTest, RefusesAReportFileThatExists) {

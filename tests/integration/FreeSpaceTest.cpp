@@ -3,9 +3,6 @@
 // drive here is a real small file system (a tmpfs of its own), so the free
 // space is what the system reports.
 
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +20,7 @@
 #include "tests/support/QueueRecords.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDrive.h"
+#include "tests/support/Tmpfs.h"
 
 namespace {
 
@@ -63,27 +61,19 @@ if stated >= 0:
     ASSERT_EQ(made.exitStatus, 0) << made.err;
 }
 
-// A tmpfs of kDriveSize mounted on a fresh folder, mapped as drive C:, and
-// beside it the folder that holds the program's state folder.
+// A tmpfs of kDriveSize mapped as drive C:, and beside it the folder that
+// holds the program's state folder.
 class SmallDrive {
 public:
-    SmallDrive() : root_(fs::temp_directory_path() / ("kov_small_" + std::to_string(::getpid()))) {
-        fs::create_directories(root_);
-        fs::create_directories(StateParent());
-        mounted_ = ::mount("tmpfs", root_.c_str(), "tmpfs", 0, (std::string("size=") + kDriveSize).c_str()) == 0;
-    }
-    ~SmallDrive() {
-        if (mounted_) ::umount2(root_.c_str(), MNT_DETACH);
-        fs::remove_all(root_);
-        fs::remove_all(StateParent());
-    }
+    SmallDrive() { fs::create_directories(StateParent()); }
+    ~SmallDrive() { fs::remove_all(StateParent()); }
     // The program makes its state folder, private, on first use.
     std::string StateFolder() const { return StateParent() + "/state"; }
-    bool Mounted() const { return mounted_; }
-    std::string Host(const std::string& relative) const { return (root_ / relative).string(); }
-    std::string Root() const { return root_.string(); }
+    bool Mounted() const { return tmpfs_.Mounted(); }
+    std::string Host(const std::string& relative) const { return (fs::path(Root()) / relative).string(); }
+    std::string Root() const { return tmpfs_.Root(); }
     void Clear() const {
-        for (const auto& entry : fs::directory_iterator(root_)) fs::remove_all(entry.path());
+        for (const auto& entry : fs::directory_iterator(Root())) fs::remove_all(entry.path());
     }
     void Write(const std::string& relative, const std::string& content) const {
         fs::create_directories(fs::path(Host(relative)).parent_path());
@@ -91,10 +81,9 @@ public:
     }
 
 private:
-    std::string StateParent() const { return root_.string() + "_state"; }
+    std::string StateParent() const { return Root() + "_state"; }
 
-    fs::path root_;
-    bool mounted_ = false;
+    kovtest::Tmpfs tmpfs_{"kov_small", kDriveSize};
 };
 
 class FreeSpaceTest : public ::testing::Test {

@@ -131,6 +131,11 @@ std::vector<kov::FindEntry> FaultyPlatform::Find(const std::string& patternPath)
     return Target().Find(patternPath);
 }
 
+kov::IoStatus FaultyPlatform::ListStatus(const std::string& folderPath) {
+    if (IsUnreadable(folderPath + "\\*")) return kov::IoStatus::Code::NoPermission;
+    return Target().ListStatus(folderPath);
+}
+
 void FaultyPlatform::Discard(kov::File& file) {
     if (!Crashed()) Target().Discard(static_cast<FaultyFile&>(file).Real());
 }

@@ -85,6 +85,7 @@ public:
     kov::Opened OpenAppend(const std::string& path) override;
     kov::LockOpened OpenLock(const std::string& path) override;
     std::vector<kov::FindEntry> Find(const std::string& patternPath) override;
+    kov::IoStatus ListStatus(const std::string& folderPath) override;
     bool CreateFolder(const std::string& path) override { return !Crashed() && Target().CreateFolder(path); }
     bool RemoveFolder(const std::string& path) override { return !Crashed() && Target().RemoveFolder(path); }
     kov::IoStatus MakeFolderPrivate(const std::string& path) override {
@@ -105,7 +106,10 @@ public:
     std::vector<kov::DriveRoot> Drives() override { return overrideDrives_ ? drives_ : Target().Drives(); }
     kov::LocalTime Now() override { return fixedClock_ ? now_ : Target().Now(); }
     void Sleep(int milliseconds) override { sleeps_.push_back(milliseconds); }
-    void WriteOutput(const std::string& text) override { output_ += text; }
+    kov::IoStatus WriteOutput(const std::string& text) override {
+        output_ += text;
+        return {};
+    }
     void WriteErrorOutput(const std::string& text, kov::Priority) override { errorOutput_ += text; }
     bool ErrorOutputIsTerminal() override { return errorTerminal_; }
 

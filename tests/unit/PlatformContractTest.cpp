@@ -118,6 +118,20 @@ TEST(PlatformContract, FindMatchesLongNamesOnlyInNameOrderIgnoringCase) {
     EXPECT_TRUE(drive.Platform().Find("c:\\missing\\*.*").empty());
 }
 
+// An empty listing is an empty folder or one that cannot be listed: only
+// ListStatus tells which.
+TEST(PlatformContract, ListStatusTellsAnEmptyFolderFromAMissingOne) {
+    TempDrive drive;
+    drive.MakeFolder("empty");
+    drive.Write("file.que", "");
+    auto& platform = drive.Platform();
+    EXPECT_TRUE(platform.ListStatus("c:\\EMPTY").ok());
+    EXPECT_TRUE(platform.ListStatus("c:").ok());
+    EXPECT_EQ(platform.ListStatus("c:\\missing").code(), kov::IoStatus::Code::Missing);
+    EXPECT_EQ(platform.ListStatus("c:\\missing\\deeper").code(), kov::IoStatus::Code::Missing);
+    EXPECT_FALSE(platform.ListStatus("c:\\file.que").ok());
+}
+
 TEST(PlatformContract, NamesBeyondAsciiPassAsUtf8) {
     TempDrive drive;
     const std::string name = "\xC3\x9C" "berweisung.que";  // Überweisung.que
@@ -254,6 +268,7 @@ TEST(PlatformContract, NothingOnTheDriveIsReachedThroughALink) {
     EXPECT_FALSE(platform.RemoveFolder("c:\\folder"));
     EXPECT_FALSE(platform.FreeSpace("c:\\folder"));
     EXPECT_TRUE(platform.Find("c:\\folder\\*.*").empty());
+    EXPECT_EQ(platform.ListStatus("c:\\folder").code(), kov::IoStatus::Code::Link);
     const auto root = platform.Find("c:\\*.*");
     EXPECT_TRUE(Lists(root, "folder", true));
     EXPECT_TRUE(Lists(root, "file.que", true));

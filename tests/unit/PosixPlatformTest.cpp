@@ -24,6 +24,7 @@
 #include "tests/support/PlatformProbes.h"
 #include "tests/support/TempDrive.h"
 #include "util/FileError.h"
+#include "verify/VerifyScan.h"
 
 namespace {
 
@@ -366,6 +367,37 @@ TEST(OpenFileWriters, ASearchThatCannotSeeOtherUsersProcessesSaysSo) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(2);
         const kov::WriterSearch search = kov::SearchOtherWriters(file);
         ::_exit(!search.found && search.seen == kov::WritersSeen::Some ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << WEXITSTATUS(status);
+}
+
+// A folder the running user may not list is told apart from an empty one,
+// and the scan lists it as not read (with c:\bdrive\zback, the job place
+// in it). Root may list every folder, so the
+// platform and the scan run as the user nobody.
+TEST(FolderListing, AFolderTheUserMayNotListIsNotReadAndSaysWhy) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and the user nobody";
+    TempDrive drive;
+    drive.Write("bdrive/QU00000001.QUE", kovtest::CardRecord("4111111111111111"));
+    drive.MakeFolder("ddrive");
+    ASSERT_EQ(::chmod(drive.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(drive.Host("ddrive").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(drive.Host("bdrive").c_str(), 0700), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(2);
+        kov::DriveMap drives;
+        drives.Map('C', drive.Root());
+        kov::PosixPlatform platform(drives);
+        const bool told = platform.ListStatus("c:\\ddrive").ok() && platform.ListStatus("c:\\nothing").code() ==
+                                                                      kov::IoStatus::Code::Missing &&
+                          platform.ListStatus("c:\\bdrive").code() == kov::IoStatus::Code::NoPermission;
+        kov::VerifyReport report(platform, nullptr);
+        kov::RunVerifyScan(platform, kov::ScanScope::JobPlaces, report);
+        ::_exit(!told ? 3 : report.unreadable == 2 && report.Completeness() == "incomplete: 2 items not read" ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -56,7 +56,7 @@ kov::Outcome EndedByAFileError() {
 
 kov::Outcome ScanFoundNumbers() {
     kov::Outcome outcome = Ran(ExitStatus::ClearNumbersFound, 12, 2, 90061);
-    outcome.scan = kov::ScanTotals{5, 2, 40, 7, 1};
+    outcome.scan = kov::ScanTotals{5, 2, 40, 7, 1, "incomplete: 1 item not read"};
     return outcome;
 }
 
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"ClearNumbersFoundAreAWarningWithTheScansTotals", ScanFoundNumbers(),
                     "kov_pci_util: run summary: status 3 (card numbers found in the clear); 12 files and 2 archives "
                     "processed, 0 errors, 0 items skipped; scan: 5 clear card numbers in 2 files or members, 40 files "
-                    "and 7 archive members scanned, 1 not scanned; elapsed time 1 01:01:01; activity log " +
+                    "and 7 archive members scanned, incomplete: 1 item not read; elapsed time 1 01:01:01; activity log " +
                         std::string(kLog),
                     Priority::Warning, 1003},
         SummaryCase{"AnotherRunHoldingTheDriveIsAnError", Ran(ExitStatus::AnotherRunHoldsTheDrive, 0, 0, 0),

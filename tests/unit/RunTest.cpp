@@ -49,11 +49,12 @@ std::uint32_t Crc32(const std::string& data) {
 }
 
 // What is wrong with an archive's one stored queue member.
-enum class Member { Whole, BadCrc, Encrypted };
+enum class Member { Whole, BadCrc, Encrypted, UnknownMethod };
 
 // A B archive with one stored queue member (the two clear card records
 // unless given), whole, with a CRC (0) that does not match its data, or
-// marked encrypted in its headers. Written byte by
+// marked encrypted in its headers, or marked compressed with a method
+// (PPMd) libzip cannot decompress. Written byte by
 // byte: Python's zipfile, the test suite's archive maker, cannot be started
 // under Wine.
 void WriteArchiveWithOneMember(const kovtest::TempDrive& drive, Member how, const std::string& member = kClearQueue) {
@@ -64,7 +65,8 @@ void WriteArchiveWithOneMember(const kovtest::TempDrive& drive, Member how, cons
         PutLe(h, signature, 4);
         if (central) PutLe(h, 20, 2);  // made by
         const std::uint32_t flags = how == Member::Encrypted ? 1u : 0u;
-        for (const std::uint32_t field : {20u, flags, 0u, 0u, 0x21u}) PutLe(h, field, 2);  // version .. date
+        const std::uint32_t method = how == Member::UnknownMethod ? 98u : 0u;
+        for (const std::uint32_t field : {20u, flags, method, 0u, 0x21u}) PutLe(h, field, 2);  // version .. date
         PutLe(h, how == Member::BadCrc ? 0 : Crc32(member), 4);
         PutLe(h, size, 4);
         PutLe(h, size, 4);
@@ -116,6 +118,33 @@ class RunOutcomeTest : public RunTest, public ::testing::WithParamInterface<RunC
 
 const auto kAutoRun = [](kov::Run& run) { return run.AutoRunUnattended(); };
 const auto kNothingMeanwhile = [](auto&, auto&) { return true; };
+const auto kScan = [](kov::Run& run) { return run.Scan(kov::ScanScope::JobPlaces, ""); };
+
+// Leaves the drive no file with a card number in the clear, so that a scan
+// has nothing to find.
+bool WithoutClearFiles(const kovtest::TempDrive& drive) {
+    drive.Write("bdrive/QU00000001.QUE", "");
+    std::filesystem::remove(drive.Host("pos/deposits/C0001.001"));
+    return true;
+}
+
+// A scan of a drive arranged to hold one item the scan cannot read, and no
+// file with a card number in the clear: it says so, and never ends 0.
+RunCase IncompleteScan(const char* name,
+                       const std::function<bool(kovtest::TempDrive&, kovtest::FaultyPlatform&)>& arrange,
+                       int filesScanned) {
+    return {name,
+            [arrange](kovtest::TempDrive& drive, kovtest::FaultyPlatform& platform) {
+                return arrange(drive, platform) && WithoutClearFiles(drive);
+            },
+            nullptr,
+            kScan,
+            ExitStatus::SomethingLeftUndone,
+            0, 0, 0, 0, true,
+            {"Verify Scan Ended, incomplete: 1 item not read; Clear Card Numbers: 0 Files With Finds: 0 Files Scanned: " +
+             std::to_string(filesScanned) + " Members Scanned: 0 Not Read: 1"},
+            ""};
+}
 
 const RunCase kRunCases[] = {
     {"AnAutomaticRunCountsWhatItProcessed", kNothingMeanwhile, nullptr, kAutoRun,
@@ -156,12 +185,34 @@ const RunCase kRunCases[] = {
      ExitStatus::AllDone, 0, 1, 0, 0, true,
      {"ZBack Processing Start: ", "Zback folder does not exist: ", "ZBack Processing Complete: Archives: 0 Files: 0"},
      ""},
-    {"AScanThatFindsANumberSaysSo", kNothingMeanwhile, nullptr,
-     [](kov::Run& run) { return run.Scan(kov::ScanScope::JobPlaces, ""); },
+    {"AScanThatFindsANumberSaysSo", kNothingMeanwhile, nullptr, kScan,
      ExitStatus::ClearNumbersFound, 0, 0, 0, 0, false,
-     {"Verify Scan Complete: Clear Card Numbers: 3 Files With Finds: 2 Files Scanned: 2 Members Scanned: 0 "
-      "Not Scanned: 0"},
+     {"Verify Scan Ended, complete; Clear Card Numbers: 3 Files With Finds: 2 Files Scanned: 2 Members Scanned: 0 "
+      "Not Read: 0"},
      ""},
+    IncompleteScan("AScanThatCannotReadAnEncryptedMemberIsIncomplete",
+                   [](kovtest::TempDrive& drive, auto&) {
+                       WriteArchiveWithOneMember(drive, Member::Encrypted);
+                       return true;
+                   },
+                   1),
+    IncompleteScan("AScanThatCannotDecompressAMemberIsIncomplete",
+                   [](kovtest::TempDrive& drive, auto&) {
+                       WriteArchiveWithOneMember(drive, Member::UnknownMethod);
+                       return true;
+                   },
+                   1),
+    IncompleteScan("AScanThatMeetsALinkInAJobFolderIsIncomplete",
+                   [](kovtest::TempDrive& drive, auto&) {
+                       return kovtest::MakeFileLink(drive.Host("bdrive/QU00000002.QUE"), drive.Host("pos/KOV_PCI.LOG"));
+                   },
+                   1),
+    IncompleteScan("AScanThatCannotListAJobFolderIsIncomplete",
+                   [](kovtest::TempDrive&, kovtest::FaultyPlatform& platform) {
+                       platform.MakeUnreadable("c:\\bdrive");
+                       return true;
+                   },
+                   0),
     // The runs below end normally but must not say all was done.
     {"ADriveWithoutAPosFolderIsProbablyTheWrongFolder",
      [](kovtest::TempDrive& drive, auto&) {
