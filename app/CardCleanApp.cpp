@@ -16,11 +16,15 @@
 namespace {
 
 // The scan runs no job: its run has a log, rotation and counters of its own.
-kov::Outcome Scan(kov::Platform& platform, const CCardCleanCommandLineInfo& cmdInfo) {
+// It takes no lock; the state folder holds its private copies of archives
+// inside archives, in a dry run too.
+kov::Outcome Scan(kov::Platform& platform, const CCardCleanCommandLineInfo& cmdInfo, const std::string& stateFolder) {
     kov::ActivityLog log(platform);
     kov::KeyRotation keys;
     kov::RunCounters counters;
-    kov::Run run({platform, log, keys, counters, ui::ReportFileError});
+    kov::JobContext context{platform, log, keys, counters, ui::ReportFileError};
+    context.stateFolder = stateFolder;
+    kov::Run run(context);
     return run.Scan(cmdInfo.IsAllDrives() ? kov::ScanScope::FixedDrives : kov::ScanScope::JobPlaces,
                     cmdInfo.m_strReportPath,
                     cmdInfo.IsDryRun() ? kov::ScannedDrive::AsTheRunWouldLeaveIt : kov::ScannedDrive::AsItIs);
@@ -72,7 +76,7 @@ kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Sett
     if (m_cmdInfo.IsDryRun())
         dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog, settings.stateFolder, kov::EscapedName);
     kov::Platform& platform = dryRun ? *dryRun : hostPlatform;
-    if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return Scan(platform, m_cmdInfo);
+    if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return Scan(platform, m_cmdInfo, settings.stateFolder);
     if (m_cmdInfo.IsGUI() && !m_cmdInfo.IsAutoRun() && !ui::CurrentRenderer().CanShowWindows()) {
         platform.WriteErrorOutput(
             "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
@@ -90,6 +94,6 @@ kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Sett
     const bool ranToItsEnd =
         ran.status == kov::ExitStatus::AllDone || ran.status == kov::ExitStatus::SomethingLeftUndone;
     if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && ranToItsEnd)
-        return kov::FollowedBy(ran, Scan(platform, m_cmdInfo));
+        return kov::FollowedBy(ran, Scan(platform, m_cmdInfo, settings.stateFolder));
     return ran;
 }

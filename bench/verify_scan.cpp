@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
     }
     const auto platform = kov::MakeHostPlatform(BenchSettings(argv[1]).drives);
     kov::VerifyReport report(*platform, nullptr);
-    kov::RunVerifyScan(*platform, kov::ScanScope::FixedDrives, report);
+    kov::RunVerifyScan(*platform, kov::ScanScope::FixedDrives, report, "");
     return 0;
 }

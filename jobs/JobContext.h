@@ -48,7 +48,8 @@ struct JobContext {
     // What every work copy and extraction leaves free on the drive.
     SpaceReserve reserve = {};
     // The host folder the program keeps its state in, where the run lock
-    // of a run that changes the drive is held too; empty for none.
+    // of a run that changes the drive is held too, and the scan's private
+    // copies of archives inside archives; empty for none.
     std::string stateFolder = {};
 };
 

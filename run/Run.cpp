@@ -128,7 +128,7 @@ Outcome Run::Scan(ScanScope scope, const std::string& reportPath, ScannedDrive s
         }
     }
     VerifyReport report(platform, std::move(machineReport), scanned);
-    RunVerifyScan(platform, scope, report);
+    RunVerifyScan(platform, scope, report, context_.stateFolder);
     const std::string& failure = report.OutputFailure();
     if (!failure.empty()) {
         platform.WriteErrorOutput("kov_pci_util: " + failure + "; the scan ended there.\n");

@@ -27,4 +27,15 @@ UnreadReason ReasonOf(const IoStatus& status) {
     }
 }
 
+UnreadReason ReasonOf(ContentFault fault) {
+    switch (fault) {
+    case ContentFault::Encrypted: return UnreadReason::Encrypted;
+    case ContentFault::UnsupportedMethod: return UnreadReason::UnsupportedMethod;
+    case ContentFault::Damaged: return UnreadReason::Damaged;
+    case ContentFault::TooLarge: return UnreadReason::TooLarge;
+    case ContentFault::Unreadable: return UnreadReason::Other;
+    }
+    return UnreadReason::Other;
+}
+
 }  // namespace kov

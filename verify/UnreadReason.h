@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IoStatus.h"
+#include "zip/ContentStream.h"
 
 namespace kov {
 
@@ -22,5 +23,7 @@ enum class UnreadReason {
 const char* ReasonCode(UnreadReason reason);
 // The reason for a failed open or listing.
 UnreadReason ReasonOf(const IoStatus& status);
+// The reason for content that could not be read (on).
+UnreadReason ReasonOf(ContentFault fault);
 
 }  // namespace kov

@@ -63,8 +63,8 @@ void VerifyReport::Unreadable(const std::string& file, const std::string& member
     ListUnread("NOT SCANNED ", file, member, reason, text);
 }
 
-void VerifyReport::ArchiveNotOpened(const std::string& file, const std::string& text) {
-    ListUnread("ARCHIVE NOT OPENED ", file, "", UnreadReason::Damaged,
+void VerifyReport::ArchiveNotOpened(const std::string& file, const std::string& member, const std::string& text) {
+    ListUnread("ARCHIVE NOT OPENED ", file, member, UnreadReason::Damaged,
                text + "; its members were not read, its bytes were searched as they are");
 }
 

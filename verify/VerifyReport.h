@@ -33,9 +33,10 @@ public:
     // last, when it is this one, then counts as not read, not as scanned.
     void Unreadable(const std::string& file, const std::string& member, UnreadReason reason,
                     const std::string& text);
-    // A file that should be a ZIP archive but could not be opened as one:
-    // its members are not read, and its bytes are searched as they are.
-    void ArchiveNotOpened(const std::string& file, const std::string& text);
+    // A file, or a member (member not empty), that should be a ZIP archive
+    // but could not be opened as one: its members are not read, and its
+    // bytes are searched as they are.
+    void ArchiveNotOpened(const std::string& file, const std::string& member, const std::string& text);
     // Writes the summary to both reports and closes the report file.
     void Finish();
 

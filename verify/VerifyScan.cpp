@@ -1,6 +1,8 @@
 #include "verify/VerifyScan.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -9,6 +11,8 @@
 #include "jobs/ArchiveJobs.h"
 #include "jobs/PlainFolderJobs.h"
 #include "platform/HostPlatform.h"
+#include "platform/KeptFiles.h"
+#include "zip/GzipStream.h"
 #include "zip/ZipReader.h"
 #include "util/FileError.h"
 #include "util/NameCompare.h"
@@ -18,6 +22,16 @@ namespace kov {
 namespace {
 
 constexpr std::size_t kPieceSize = 1 << 20;
+// Archives and compressed streams are opened inside one another this deep,
+// the file's own layer included.
+constexpr int kDeepestNesting = 3;
+// An archive inside another is copied to a private file to be opened (its
+// directory is at its end); a larger one is not copied.
+constexpr std::int64_t kLargestNestedArchive = 64 << 20;
+// How far before its end a ZIP archive's end record may start: the record
+// and the longest comment it can carry.
+constexpr std::int64_t kEndRecordReach = 22 + 65535;
+constexpr std::size_t kHeadSize = 4;
 
 bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
@@ -31,21 +45,91 @@ std::string_view NameOf(std::string_view path) {
 // Queue files carry the record layout whose card fields are judged as fields.
 bool IsQueueName(std::string_view name) { return EndsWithIgnoreCase(name, ".que"); }
 
-// The reason for a member libzip could not read whole.
-UnreadReason ReasonOf(ZipReader::Fault fault) {
-    switch (fault) {
-    case ZipReader::Fault::Encrypted: return UnreadReason::Encrypted;
-    case ZipReader::Fault::UnsupportedMethod: return UnreadReason::UnsupportedMethod;
-    case ZipReader::Fault::Damaged: return UnreadReason::Damaged;
-    case ZipReader::Fault::None:
-    case ZipReader::Fault::Unreadable: return UnreadReason::Other;
+// A member inside a member: "inner.zip > QU1.QUE".
+std::string Within(const std::string& chain, const std::string& name) {
+    return chain.empty() ? name : chain + " > " + name;
+}
+
+// The name of what a gzip stream unpacks to: x.que.gz -> x.que, x.tgz -> x.tar.
+std::string UnpackedName(std::string_view name) {
+    if (EndsWithIgnoreCase(name, ".tgz")) return std::string(name.substr(0, name.size() - 4)) + ".tar";
+    if (EndsWithIgnoreCase(name, ".gz")) return std::string(name.substr(0, name.size() - 3));
+    return std::string(name) + " unpacked";
+}
+
+// A local header, an empty archive's end record, a spanned archive's mark.
+bool StartsAsZip(const unsigned char* head, std::size_t size) {
+    return size >= 4 && head[0] == 'P' && head[1] == 'K' &&
+           ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6) || (head[2] == 7 && head[3] == 8));
+}
+
+std::size_t ReadUpTo(ContentStream& stream, unsigned char* data, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const std::size_t piece = stream.Read(data + got, size - got);
+        if (piece == 0) break;
+        got += piece;
     }
-    return UnreadReason::Other;
+    return got;
+}
+
+// An open file read front to back.
+class FileStream : public ContentStream {
+public:
+    explicit FileStream(File& file) : file_(file) {}
+    std::size_t Read(unsigned char* data, std::size_t size) override { return file_.Read(data, size); }
+
+private:
+    File& file_;
+};
+
+// A stream whose first bytes were read to tell what it is, whole again.
+class HeadThenRest : public ContentStream {
+public:
+    HeadThenRest(const unsigned char* head, std::size_t size, ContentStream& rest)
+        : head_(head, head + size), rest_(rest) {}
+    std::size_t Read(unsigned char* data, std::size_t size) override {
+        if (given_ == head_.size()) return rest_.Read(data, size);
+        const std::size_t taken = std::min(size, head_.size() - given_);
+        std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(given_), taken, data);
+        given_ += taken;
+        return taken;
+    }
+
+private:
+    std::vector<unsigned char> head_;
+    std::size_t given_ = 0;
+    ContentStream& rest_;
+};
+
+// How sure a file's content makes it that the file is a ZIP archive.
+enum class ZipSign { None, EndRecord, Certain };
+
+// Reads the head and, when it does not tell, the tail, where an archive with
+// something before it (a self-extracting one) keeps its end record. Leaves
+// the file at its start.
+ZipSign ZipSignOf(File& file, std::string_view name) {
+    unsigned char head[kHeadSize];
+    const std::size_t got = file.Read(head, sizeof head);
+    ZipSign sign = StartsAsZip(head, got) || EndsWithIgnoreCase(name, ".zip") ? ZipSign::Certain : ZipSign::None;
+    if (sign == ZipSign::None) {
+        const std::int64_t size = file.Size();
+        const std::int64_t reach = std::min(size, kEndRecordReach);
+        std::vector<unsigned char> tail(static_cast<std::size_t>(reach));
+        file.Seek(size - reach);
+        tail.resize(file.Read(tail.data(), tail.size()));
+        constexpr std::string_view kEndRecord("PK\x05\x06", 4);
+        if (std::search(tail.begin(), tail.end(), kEndRecord.begin(), kEndRecord.end()) != tail.end())
+            sign = ZipSign::EndRecord;
+    }
+    file.Seek(0);
+    return sign;
 }
 
 class VerifyScan {
 public:
-    VerifyScan(Platform& platform, VerifyReport& report) : platform_(platform), report_(report) {}
+    VerifyScan(Platform& platform, VerifyReport& report, std::string scratchFolder)
+        : platform_(platform), report_(report), scratchFolder_(std::move(scratchFolder)) {}
 
     void ScanJobPlaces() {
         std::vector<JobPlace> places = PlainFolderJobPlaces();
@@ -123,66 +207,187 @@ private:
         }
     }
 
+    // A file is read by what it holds, whatever its name: a ZIP archive
+    // member by member, a gzip stream unpacked, anything else as it is.
     void ScanFile(const std::string& path) {
-        if (!EndsWithIgnoreCase(path, ".zip")) {
-            ScanPlainFile(path);
-            return;
-        }
-        ZipReader archive(platform_);
-        const std::string failure = archive.Open(path);
-        if (!failure.empty()) {
-            // Whatever it holds is still on the drive: its bytes are
-            // searched as they are, when the file can be read at all.
-            if (ScanPlainFile(path)) report_.ArchiveNotOpened(path, failure);
-            return;
-        }
-        const auto members = archive.Members();
-        for (std::size_t i = 0; i < members.size() && !Stopped(); ++i) {
-            if (members[i].isFolder) continue;
-            report_.BeginItem(path, members[i].name);
-            ContentScanner scanner(IsQueueName(members[i].name), [&](const CardFind& find) { report_.Find(find); });
-            const ZipReader::Read read =
-                archive.ReadMember(i, [&](const unsigned char* data, std::size_t size) { scanner.Feed(data, size); });
-            scanner.Finish();
-            if (read.fault != ZipReader::Fault::None)
-                report_.Unreadable(path, members[i].name, ReasonOf(read.fault), read.reason);
-        }
-    }
-
-    // False when the file could not be opened, which is reported.
-    bool ScanPlainFile(const std::string& path) {
         const Opened opened = platform_.OpenRead(path);
         if (!opened.file) {
             report_.Unreadable(path, "", ReasonOf(opened.status),
                                "cannot be opened for reading: " + opened.status.Text());
-            return false;
+            return;
         }
         File& file = *opened.file;
-        report_.BeginItem(path, "");
-        ContentScanner scanner(IsQueueName(NameOf(path)), [&](const CardFind& find) { report_.Find(find); });
+        const std::string_view name = NameOf(path);
+        std::string failure;
+        try {
+            if (const ZipSign sign = ZipSignOf(file, name); sign != ZipSign::None) {
+                ZipReader archive(platform_);
+                failure = archive.Open(file);
+                if (failure.empty()) {
+                    ScanMembers(path, "", archive, 1);
+                    return;
+                }
+                // An end record alone was likely a chance match in another
+                // kind of file.
+                if (sign == ZipSign::EndRecord) failure.clear();
+                file.Seek(0);
+            }
+        } catch (const FileError& error) {
+            NotRead(path, "", error);
+            return;
+        }
+        FileStream stream(file);
+        ScanStream(path, "", std::string(name), stream, 0);
+        // Whatever it holds is still on the drive: its bytes were searched
+        // as they are.
+        if (!failure.empty()) report_.ArchiveNotOpened(path, "", failure);
+    }
+
+    void ScanMembers(const std::string& path, const std::string& chain, ZipReader& archive, int depth) {
+        const auto members = archive.Members();
+        for (std::size_t i = 0; i < members.size() && !Stopped(); ++i) {
+            if (members[i].isFolder) continue;
+            const std::string member = Within(chain, members[i].name);
+            std::unique_ptr<ContentStream> content;
+            try {
+                content = archive.OpenMember(i);
+            } catch (const UnreadableContent& unread) {
+                NotRead(path, member, unread);
+                continue;
+            }
+            ScanStream(path, member, members[i].name, *content, depth);
+        }
+    }
+
+    // Content at depth archives or streams inside the file: an archive or a
+    // gzip stream in it is opened while the depth allows, the rest searched.
+    // A file's own archive was opened from the file.
+    void ScanStream(const std::string& path, const std::string& chain, const std::string& name,
+                    ContentStream& stream, int depth) {
+        unsigned char head[kHeadSize];
+        std::size_t got = 0;
+        try {
+            got = ReadUpTo(stream, head, sizeof head);
+        } catch (const std::exception& error) {
+            NotRead(path, chain, error);
+            return;
+        }
+        HeadThenRest content(head, got, stream);
+        const bool isZip = depth > 0 && StartsAsZip(head, got);
+        if (!isZip && !GzipStream::Starts(head, got)) {
+            ScanContent(path, chain, name, content);
+            return;
+        }
+        if (depth >= kDeepestNesting) {
+            report_.Unreadable(path, chain, UnreadReason::TooDeep,
+                               "too deep: an archive inside " + std::to_string(depth) + " others is not opened");
+            return;
+        }
+        if (isZip) {
+            ScanNestedArchive(path, chain, content, depth);
+            return;
+        }
+        const std::string unpacked = UnpackedName(NameOf(name));
+        try {
+            GzipStream gzip(content);
+            ScanStream(path, Within(chain, unpacked), unpacked, gzip, depth + 1);
+        } catch (const std::bad_alloc&) {
+            report_.Unreadable(path, chain, UnreadReason::Other, "cannot be unpacked: no memory");
+        }
+    }
+
+    // An archive inside another is opened from a private copy with no name,
+    // as its directory is at its end.
+    void ScanNestedArchive(const std::string& path, const std::string& chain, ContentStream& content, int depth) {
+        if (scratchFolder_.empty()) {
+            report_.Unreadable(path, chain, UnreadReason::Other,
+                               "an archive inside an archive: not opened, as no state folder is set for its copy");
+            return;
+        }
+        Opened copy = CreateUnnamedStateFile(scratchFolder_, path + " > " + chain);
+        if (!copy.file) {
+            report_.Unreadable(path, chain, UnreadReason::Other,
+                               "an archive inside an archive: not opened, as its copy cannot be made: " +
+                                   copy.status.Text());
+            return;
+        }
+        File& file = *copy.file;
+        try {
+            std::vector<unsigned char> piece(kPieceSize);
+            std::int64_t copied = 0;
+            while (const std::size_t got = content.Read(piece.data(), piece.size())) {
+                copied += static_cast<std::int64_t>(got);
+                if (copied > kLargestNestedArchive) {
+                    report_.Unreadable(path, chain, UnreadReason::TooLarge,
+                                       "too large: an archive inside an archive larger than " +
+                                           std::to_string(kLargestNestedArchive >> 20) + " MB is not opened");
+                    return;
+                }
+                try {
+                    file.Write(piece.data(), got);
+                } catch (const FileError& error) {
+                    report_.Unreadable(path, chain, UnreadReason::Other,
+                                       std::string("an archive inside an archive: not opened, as its copy cannot "
+                                                   "be written: ") +
+                                           error.what());
+                    return;
+                }
+            }
+            file.Seek(0);
+        } catch (const std::exception& error) {
+            NotRead(path, chain, error);
+            return;
+        }
+        ZipReader archive(platform_);
+        const std::string failure = archive.Open(file);
+        if (failure.empty()) {
+            ScanMembers(path, chain, archive, depth + 1);
+            return;
+        }
+        file.Seek(0);
+        FileStream bytes(file);
+        ScanContent(path, chain, chain, bytes);
+        report_.ArchiveNotOpened(path, chain, failure);
+    }
+
+    void ScanContent(const std::string& path, const std::string& chain, const std::string& name,
+                     ContentStream& content) {
+        report_.BeginItem(path, chain);
+        ContentScanner scanner(IsQueueName(name), [&](const CardFind& find) { report_.Find(find); });
         std::vector<unsigned char> piece(kPieceSize);
         try {
             while (!Stopped()) {
-                const std::size_t got = file.Read(piece.data(), piece.size());
+                const std::size_t got = content.Read(piece.data(), piece.size());
                 if (got == 0) break;
                 scanner.Feed(piece.data(), got);
             }
-        } catch (const FileError& error) {
-            report_.Unreadable(path, "", UnreadReason::Other, std::string("read failed part way: ") + error.what());
+        } catch (const std::exception& error) {
+            NotRead(path, chain, error);
         }
         scanner.Finish();
-        return true;
+    }
+
+    // Content that stopped being read: its own fault, or its file's.
+    void NotRead(const std::string& path, const std::string& chain, const std::exception& error) {
+        if (const auto* content = dynamic_cast<const UnreadableContent*>(&error)) {
+            report_.Unreadable(path, chain, ReasonOf(content->fault()), error.what());
+        } else if (dynamic_cast<const FileError*>(&error)) {
+            report_.Unreadable(path, chain, UnreadReason::Other, std::string("read failed part way: ") + error.what());
+        } else {
+            report_.Unreadable(path, chain, UnreadReason::Other, error.what());
+        }
     }
 
     Platform& platform_;
     VerifyReport& report_;
+    const std::string scratchFolder_;
     std::vector<std::optional<FolderId>> ancestry_;
 };
 
 }  // namespace
 
-void RunVerifyScan(Platform& platform, ScanScope scope, VerifyReport& report) {
-    VerifyScan scan(platform, report);
+void RunVerifyScan(Platform& platform, ScanScope scope, VerifyReport& report, const std::string& scratchFolder) {
+    VerifyScan scan(platform, report, scratchFolder);
     if (scope == ScanScope::FixedDrives) {
         scan.ScanFixedDrives();
     } else {

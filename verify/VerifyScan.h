@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Platform.h"
 #include "verify/VerifyReport.h"
 
@@ -11,8 +13,12 @@ enum class ScanScope {
 };
 
 // Looks for card numbers left in the clear and reports each one, and every
-// file or member it could not read. It only reads: nothing on the drive is
-// written, created or held longer than its reading takes.
-void RunVerifyScan(Platform& platform, ScanScope scope, VerifyReport& report);
+// file or member it could not read. Files are read by what they hold: ZIP
+// archives of any name, and archives and gzip streams inside them, up to
+// three deep. It only reads: nothing on the drive is written, created or held
+// longer than its reading takes. An archive inside another is copied to a
+// private file with no name in the host folder scratchFolder (the state
+// folder); with none, it is reported as not read.
+void RunVerifyScan(Platform& platform, ScanScope scope, VerifyReport& report, const std::string& scratchFolder);
 
 }  // namespace kov

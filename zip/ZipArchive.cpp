@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
+#include "zip/ExpansionBound.h"
+#include "zip/MemberFailure.h"
 #include "zip/ZipFileSource.h"
 #include "util/FileError.h"
 #include "util/NameCompare.h"
-#include "util/StringFormat.h"
 
 namespace kov {
 namespace {
@@ -42,36 +43,7 @@ zip_uint32_t ExternalAttributes(bool readOnly) {
     return (mode << 16) | kDosArchive | (readOnly ? kDosReadOnly : 0);
 }
 
-// A member that inflates beyond any real POS file: more than 200 times its
-// packed size and more than 64 MiB.
-constexpr zip_uint64_t kBombRatio = 200;
-constexpr zip_uint64_t kBombFloor = 64 << 20;
-
-bool IsLikelyBomb(zip_uint64_t size, zip_uint64_t packedSize) {
-    // size > packedSize * kBombRatio, with no product to overflow.
-    return size > kBombFloor && (size - 1) / kBombRatio >= packedSize;
-}
-
-unsigned long long MbUp(zip_uint64_t bytes) { return (bytes + (1 << 20) - 1) >> 20; }
-
 Extraction NotExtracted(std::string why) { return {Extraction::Ending::NotExtracted, std::move(why)}; }
-
-// Why libzip could not read a member, from its error code.
-std::string WhyNotReadable(int code) {
-    switch (code) {
-    case ZIP_ER_NOPASSWD:
-    case ZIP_ER_WRONGPASSWD:
-    case ZIP_ER_ENCRNOTSUPP: return "encrypted";
-    case ZIP_ER_COMPNOTSUPP: return "packed by a method this program cannot unpack";
-    case ZIP_ER_CRC: return "damaged: its content does not match its check sum";
-    default: break;
-    }
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string why = std::string("damaged: ") + zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return why;
-}
 
 // Copies the member's stream into out, never more than its stated size:
 // what a stream yields beyond it is damage, not data. Empty when the copy
@@ -83,7 +55,7 @@ std::string CopyMember(zip_file_t& member, File& out, zip_uint64_t statedSize, s
         // One byte past the stated size shows a stream that goes on.
         const zip_uint64_t wanted = std::min<zip_uint64_t>(buffer.size(), statedSize - written + 1);
         const zip_int64_t got = zip_fread(&member, buffer.data(), wanted);
-        if (got < 0) return WhyNotReadable(zip_error_code_zip(zip_file_get_error(&member)));
+        if (got < 0) return MemberFailure(zip_error_code_zip(zip_file_get_error(&member))).what();
         if (got == 0) break;
         const auto taken = static_cast<zip_uint64_t>(got);
         if (written + taken > statedSize) return "damaged: it holds more than its stated size";
@@ -185,13 +157,12 @@ Extraction ZipArchive::ExtractMember(int index, const std::string& target, int b
     if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || (stat.valid & kSizes) != kSizes)
         return NotExtracted("damaged: its size cannot be read");
     if (IsLikelyBomb(stat.size, stat.comp_size))
-        return NotExtracted(StringFormat("likely a ZIP bomb (%llu MB from %llu MB packed)", MbUp(stat.size),
-                                         MbUp(stat.comp_size)));
+        return NotExtracted(LikelyBombReason("ZIP", stat.size, stat.comp_size));
     const std::string folder = target.substr(0, target.rfind('\\'));
     if (auto noRoom = NoRoomFor(platform_, folder, static_cast<std::int64_t>(stat.size), reserve_))
         return {Extraction::Ending::NoRoom, std::move(*noRoom)};
     zip_file_t* member = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
-    if (!member) return NotExtracted(WhyNotReadable(zip_error_code_zip(zip_get_error(archive_))));
+    if (!member) return NotExtracted(MemberFailure(zip_error_code_zip(zip_get_error(archive_))).what());
 
     Opened out = platform_.CreateWrite(target);
     if (!out.file) {
@@ -212,7 +183,7 @@ Extraction ZipArchive::ExtractMember(int index, const std::string& target, int b
     out.file.reset();
     // The CRC of the whole member is checked when it is closed.
     const int closed = zip_fclose(member);
-    if (why.empty() && closed != 0) why = WhyNotReadable(closed);
+    if (why.empty() && closed != 0) why = MemberFailure(closed).what();
     if (why.empty()) return {};
     platform_.DeleteFile(target);
     return NotExtracted(why);

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/File.h"
 #include "platform/Platform.h"
+#include "zip/ContentStream.h"
 
 struct zip;
 
@@ -20,27 +22,22 @@ public:
         std::string name;  // as stored
         bool isFolder = false;
     };
-    // Takes each piece of a member's content in order.
-    using PieceSink = std::function<void(const unsigned char* data, std::size_t size)>;
-    // How a member's read ended.
-    enum class Fault { None, Encrypted, UnsupportedMethod, Damaged, Unreadable };
-    struct Read {
-        Fault fault = Fault::None;
-        std::string reason;  // in plain words, empty when read whole
-    };
 
     explicit ZipReader(Platform& platform);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
-    // Empty when the archive opened; else why not, in plain words.
-    std::string Open(const std::string& path);
+    // Reads the archive in file, which stays open, and is the caller's, for
+    // as long as the reader lives. Empty when the archive opened; else why
+    // not, in plain words.
+    std::string Open(File& file);
     std::vector<Member> Members() const;
-    // Hands the member's content to sink: read whole with its checksum
-    // matched, or why not (encrypted, a method this build cannot
-    // decompress, damaged, the archive's file not readable).
-    Read ReadMember(std::size_t index, const PieceSink& sink);
+    // The member's content, no more than its stated size, its checksum
+    // checked at its end. Throws UnreadableContent when it cannot be read
+    // whole: encrypted, packed by a method this program lacks, likely a ZIP
+    // bomb (refused before a byte is read), damaged, cut short.
+    std::unique_ptr<ContentStream> OpenMember(std::size_t index);
 
 private:
     Platform& platform_;

@@ -407,7 +407,7 @@ TEST_F(HostileDriveTest, TheScanOfTheFixedDrivesGoesDownATenThousandDeepTree) {
     platform.SetDrives({{"C:\\", kov::DriveType::Fixed}});
     kov::VerifyReport report(platform, nullptr);
 
-    kov::RunVerifyScan(platform, kov::ScanScope::FixedDrives, report);
+    kov::RunVerifyScan(platform, kov::ScanScope::FixedDrives, report, "");
 
     EXPECT_EQ(report.clearNumbers, 1);
     EXPECT_EQ(report.unreadable, 1);

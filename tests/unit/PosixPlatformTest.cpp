@@ -396,7 +396,7 @@ TEST(FolderListing, AFolderTheUserMayNotListIsNotReadAndSaysWhy) {
                                                                       kov::IoStatus::Code::Missing &&
                           platform.ListStatus("c:\\bdrive").code() == kov::IoStatus::Code::NoPermission;
         kov::VerifyReport report(platform, nullptr);
-        kov::RunVerifyScan(platform, kov::ScanScope::JobPlaces, report);
+        kov::RunVerifyScan(platform, kov::ScanScope::JobPlaces, report, "");
         ::_exit(!told ? 3 : report.unreadable == 2 && report.Completeness() == "incomplete: 2 items not read" ? 0 : 1);
     }
     int status = 0;
