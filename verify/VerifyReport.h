@@ -5,7 +5,7 @@
 
 #include "platform/File.h"
 #include "platform/Platform.h"
-#include "verify/CardNumberFinder.h"
+#include "util/CardNumberFinder.h"
 #include "verify/UnreadReason.h"
 
 namespace kov {

@@ -9,7 +9,7 @@
 
 #include "protect/QueueRecord.h"
 #include "tests/support/QueueRecords.h"
-#include "verify/CardNumberFinder.h"
+#include "util/CardNumberFinder.h"
 #include "verify/ContentScanner.h"
 
 namespace {
