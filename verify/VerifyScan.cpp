@@ -61,6 +61,7 @@ public:
                 if (entry.isFolder || IsDotName(entry.name) || Stopped()) continue;
                 const std::string path = place.folder + "\\" + entry.name;
                 if (!scanned.insert(Folded(path)).second) continue;
+                report_.Listed(path);
                 if (entry.isLink) {
                     ReportLink(path);
                 } else {
@@ -103,6 +104,7 @@ private:
             if (IsDotName(entry.name)) continue;
             if (Stopped()) return;
             const std::string path = folder + "\\" + entry.name;
+            report_.Listed(path);
             if (entry.isLink) {
                 ReportLink(path);
                 continue;
@@ -138,6 +140,7 @@ private:
         }
         const auto members = archive.Members();
         for (std::size_t i = 0; i < members.size() && !Stopped(); ++i) {
+            report_.Listed(path, members[i].name, members[i].nameCoding);
             if (members[i].isFolder) continue;
             report_.BeginItem(path, members[i].name);
             ContentScanner scanner(IsQueueName(members[i].name), [&](const CardFind& find) { report_.Find(find); });

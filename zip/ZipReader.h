@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "util/NameDecoding.h"
 
 struct zip;
 
@@ -19,6 +20,8 @@ public:
     struct Member {
         std::string name;  // as stored
         bool isFolder = false;
+        // How its name's bytes read: code page 437 unless marked UTF-8.
+        NameCoding nameCoding = NameCoding::Utf8OrAnsi;
     };
     // Takes each piece of a member's content in order.
     using PieceSink = std::function<void(const unsigned char* data, std::size_t size)>;
