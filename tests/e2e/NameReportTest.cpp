@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
 
+#include "run/RunRecord.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/TempDrive.h"
 
@@ -58,18 +60,18 @@ protected:
 
     // A queue file and a ZIP archive in the job places, named as tills and
     // DOS-era archivers name them, one with a line break, two with a card
-    // number; the files named oddly hold a card number, so their names show.
+    // number; each holds a card number, so that its name shows.
     void PlantNames() {
         const std::string number = std::string(kNumber) + "\r\n";
         drive.Write("bdrive/QU\xE9.QUE", number);
         drive.Write("bdrive/QU" + Windows1252Bytes() + ".QUE", number);
         drive.Write("bdrive/QU1\nVerify scan: 0 clear card numbers; complete\nQU.QUE", number);
-        drive.Write("bdrive/QU" + std::string(kNumber) + ".QUE", "no number\r\n");
+        drive.Write("bdrive/QU" + std::string(kNumber) + ".QUE", number);
         std::string everyHighByte;
         for (int byte = 0x80; byte <= 0xFF; ++byte) everyHighByte += static_cast<char>(byte);
         const auto made = Python({KOV_NAME_ARCHIVE_MAKER, drive.Host("ddrive/B0001.zip"),
                                   Hex("caf\x82.txt"), number, Hex(everyHighByte), number,
-                                  Hex(std::string(kNumber) + ".txt"), "no number", "u:na\xC3\xAFve.txt", number});
+                                  Hex(std::string(kNumber) + ".txt"), number, "u:na\xC3\xAFve.txt", number});
         ASSERT_EQ(made.exitStatus, 0) << made.err;
     }
 };
@@ -82,26 +84,28 @@ TEST_F(NameReportTest, ReportParsesAsUtf8AndNamesShowNoWholeNumberNorForgedLine)
     EXPECT_EQ(result.exitStatus, 3) << result.out << result.err;
 
     const auto checked = Python({KOV_NAME_REPORT_CHECK, report});
-    ASSERT_EQ(checked.exitStatus, 0) << checked.err;
+    EXPECT_EQ(checked.exitStatus, 0) << checked.err;
     const std::set<std::string> finds = LinesOf(checked.out);
     for (const char* expected : {
-             R"(["content", "c:\\bdrive\\QU\u00e9.QUE", "", "411111******1111"])",
-             R"(["name", "c:\\bdrive\\QU411111******1111.QUE", "", "411111******1111"])",
-             R"(["content", "c:\\ddrive\\B0001.zip", "caf\u00e9.txt", "411111******1111"])",
-             R"(["content", "c:\\ddrive\\B0001.zip", "na\u00efve.txt", "411111******1111"])",
-             R"(["name", "c:\\ddrive\\B0001.zip", "411111******1111.txt", "411111******1111"])",
+             R"(["content", "c:\\bdrive\\QU\u00e9.QUE", "c:\\bdrive\\QU%E9.QUE", "", null, "411111******1111"])",
+             R"(["name", "c:\\bdrive\\QU411111******1111.QUE", null, "", null, "411111******1111"])",
+             R"(["content", "c:\\bdrive\\QU411111******1111.QUE", null, "", null, "411111******1111"])",
+             R"(["content", "c:\\ddrive\\B0001.zip", null, "caf\u00e9.txt", "caf%82.txt", "411111******1111"])",
+             R"(["content", "c:\\ddrive\\B0001.zip", null, "na\u00efve.txt", null, "411111******1111"])",
+             R"(["name", "c:\\ddrive\\B0001.zip", null, "411111******1111.txt", null, "411111******1111"])",
+             R"(["content", "c:\\ddrive\\B0001.zip", null, "411111******1111.txt", null, "411111******1111"])",
          })
         EXPECT_EQ(finds.count(expected), 1u) << expected << "\n" << checked.out;
     // And the numbers in the file and the member named with every high byte
     // and in the file named with line breaks.
-    EXPECT_EQ(finds.size(), 8u) << checked.out;
+    EXPECT_EQ(finds.size(), 10u) << checked.out;
 
     ExpectNoWholeNumber("standard output", result.out);
     std::ifstream in(report, std::ios::binary);
     ExpectNoWholeNumber("the report", std::string(std::istreambuf_iterator<char>(in), {}));
     const std::set<std::string> lines = LinesOf(result.out);
     for (const std::string& line : lines)
-        EXPECT_TRUE(line.rfind("CLEAR CARD NUMBER ", 0) == 0 || line.rfind("Verify scan: 8 clear card numbers", 0) == 0)
+        EXPECT_TRUE(line.rfind("CLEAR CARD NUMBER ", 0) == 0 || line.rfind("Verify scan: 10 clear card numbers", 0) == 0)
             << "a line the scan did not write: " << line;
     EXPECT_EQ(lines.count("CLEAR CARD NUMBER 411111******1111 (Visa) in c:\\bdrive\\QU1\\nVerify scan: 0 clear card "
                           "numbers; complete\\nQU.QUE at byte 0"),
@@ -115,13 +119,20 @@ TEST_F(NameReportTest, TheActivityLogShowsNoWholeNumberFromAName) {
     const auto made = Python({KOV_NAME_ARCHIVE_MAKER, drive.Host("ddrive/B" + std::string(kNumber) + ".zip"),
                               Hex("order1.que"), "no number"});
     ASSERT_EQ(made.exitStatus, 0) << made.err;
+    // A link is refused and named in the log and the run record.
+    std::filesystem::create_symlink("QU\xE9.QUE", drive.Host("bdrive/QU5500000000000004.QUE"));
     const auto result = Run({"-AUTORUN"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
     ASSERT_TRUE(drive.Exists("pos/KOV_PCI.LOG")) << result.err;
     const std::string log = drive.Read("pos/KOV_PCI.LOG");
     ExpectNoWholeNumber("the activity log", log);
     EXPECT_NE(log.find("QU411111******1111.QUE"), std::string::npos) << log;
     EXPECT_NE(log.find("Processing Archive c:\\ddrive\\B411111******1111.zip"), std::string::npos) << log;
+    EXPECT_NE(log.find("QU550000******0004.QUE"), std::string::npos) << log;
     ExpectNoWholeNumber("standard error", result.err);
+    std::ifstream in(config.Host("state") + "/" + kov::kRunRecordName, std::ios::binary);
+    const std::string record{std::istreambuf_iterator<char>(in), {}};
+    ExpectNoWholeNumber("the run record", record);
+    EXPECT_NE(record.find("QU550000******0004.QUE"), std::string::npos) << record;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 line strict UTF-8 and JSON; a name's raw field, percent-decoded, decodes in
 the code page the name was read in (windows-1252 for a file, 437 for a ZIP
 member) to the name's text. Prints each find as a JSON array of where,
-file, member and masked, ASCII only, one a line.
+file, file_raw, member, member_raw and masked (null for a field left out),
+ASCII only, one a line.
 
 usage: check_name_report.py REPORT
 """
@@ -21,4 +22,4 @@ with open(sys.argv[1], encoding="utf-8", errors="strict") as report:
             if decoded != record[key]:
                 sys.exit("line %d: %s_raw reads %r in %s, %s is %r" % (number, key, decoded, codec, key, record[key]))
         if record["kind"] == "find":
-            print(json.dumps([record["where"], record["file"], record["member"], record["masked"]]))
+            print(json.dumps([record.get(key) for key in ("where", "file", "file_raw", "member", "member_raw", "masked")]))
