@@ -40,13 +40,7 @@ void VerifyReport::Listed(const std::string& file, const std::string& member, Na
     memberCoding_ = memberCoding;
     itemHasFinds_ = false;
     itemCount_ = nullptr;
-    for (const CardFind& find : CardNumbersIn(OwnName(file, member))) {
-        CountFind();
-        WriteReadable("CLEAR CARD NUMBER " + find.number.masked + " (" + find.number.brand + ") in the name of " +
-                      Where(file, member) + "\n");
-        WriteMachine("{\"kind\":\"find\",\"where\":\"name\"," + MemberFields(file, member) + ",\"brand\":" +
-                     JsonString(find.number.brand) + ",\"masked\":" + JsonString(find.number.masked) + "}\n");
-    }
+    for (const CardFind& find : CardNumbersIn(OwnName(file, member))) ReportFind(find, FoundIn::Name);
 }
 
 void VerifyReport::BeginItem(const std::string& file, const std::string& member) {
@@ -55,25 +49,25 @@ void VerifyReport::BeginItem(const std::string& file, const std::string& member)
     ++*itemCount_;
 }
 
-void VerifyReport::Find(const CardFind& find) {
-    CountFind();
-    const std::string offset = std::to_string(find.offset);
-    readable_.append("CLEAR CARD NUMBER ").append(find.number.masked).append(" (").append(find.number.brand);
-    readable_.append(") in ").append(Where(file_, member_));
-    readable_.append(" at byte ").append(offset);
-    if (find.encoding == TextEncoding::Utf16LE) readable_.append(" (UTF-16LE text)");
-    WriteReadable("\n");
-    if (machineReport_)
-        WriteMachine("{\"kind\":\"find\",\"where\":\"content\"," + MemberFields(file_, member_) +
-                     ",\"offset\":" + offset + ",\"encoding\":\"" + EncodingName(find.encoding) +
-                     "\",\"brand\":" + JsonString(find.number.brand) + ",\"masked\":" +
-                     JsonString(find.number.masked) + "}\n");
-}
+void VerifyReport::Find(const CardFind& find) { ReportFind(find, FoundIn::Content); }
 
-void VerifyReport::CountFind() {
+void VerifyReport::ReportFind(const CardFind& find, FoundIn where) {
     ++clearNumbers;
     if (!itemHasFinds_) ++itemsWithFinds;
     itemHasFinds_ = true;
+    const bool inName = where == FoundIn::Name;
+    const std::string offset = std::to_string(find.offset);
+    readable_.append("CLEAR CARD NUMBER ").append(find.number.masked).append(" (").append(find.number.brand);
+    readable_.append(inName ? ") in the name of " : ") in ").append(Where(file_, member_));
+    if (!inName) readable_.append(" at byte ").append(offset);
+    if (!inName && find.encoding == TextEncoding::Utf16LE) readable_.append(" (UTF-16LE text)");
+    WriteReadable("\n");
+    if (machineReport_)
+        WriteMachine(std::string("{\"kind\":\"find\",\"where\":\"") + (inName ? "name" : "content") + "\"," +
+                     MemberFields(file_, member_) +
+                     (inName ? "" : ",\"offset\":" + offset + ",\"encoding\":\"" + EncodingName(find.encoding) + "\"") +
+                     ",\"brand\":" + JsonString(find.number.brand) + ",\"masked\":" +
+                     JsonString(find.number.masked) + "}\n");
 }
 
 std::string VerifyReport::NameFields(const char* key, const std::string& name, NameCoding coding) const {

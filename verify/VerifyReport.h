@@ -61,7 +61,9 @@ public:
     int unreadable = 0;
 
 private:
-    void CountFind();
+    enum class FoundIn { Content, Name };
+    // A number in the content of the item begun or listed last, or in its name.
+    void ReportFind(const CardFind& find, FoundIn where);
     // The name as the report file shows it: "key" as UTF-8 text and, when its
     // bytes are not that text, "key_raw" with its bytes percent-escaped.
     std::string NameFields(const char* key, const std::string& name, NameCoding coding) const;
