@@ -1,12 +1,14 @@
 #include "log/EscapedName.h"
 
+#include "util/CardNumberMask.h"
+
 namespace kov {
 
 std::string EscapedName(const std::string& name) {
     static const char* const kHexDigits = "0123456789ABCDEF";
     std::string escaped;
     escaped.reserve(name.size());
-    for (const char c : name) {
+    for (const char c : MaskedCardNumbers(name)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte != 0x7F) {
             escaped += c;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/KeptFiles.h"
+#include "util/CardNumberMask.h"
 #include "util/JsonString.h"
 #include "util/StringFormat.h"
 
@@ -30,7 +31,8 @@ std::string Problems(const std::vector<RunProblem>& problems) {
     if (problems.empty()) return "[]";
     std::string list = "[";
     for (const RunProblem& problem : problems)
-        list += "\n    {\"where\": " + JsonString(problem.where) + ", \"reason\": " + JsonString(problem.reason) + "},";
+        list += "\n    {\"where\": " + JsonString(MaskedCardNumbers(problem.where)) +
+                ", \"reason\": " + JsonString(MaskedCardNumbers(problem.reason)) + "},";
     list.back() = '\n';
     return list + "  ]";
 }

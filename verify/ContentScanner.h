@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "verify/CardNumberFinder.h"
+#include "util/CardNumberFinder.h"
 
 namespace kov {
 

@@ -1,5 +1,7 @@
 #include "verify/VerifyReport.h"
 
+#include "log/EscapedName.h"
+#include "util/CardNumberMask.h"
 #include "util/FileError.h"
 #include "util/JsonString.h"
 #include "util/StringFormat.h"
@@ -10,7 +12,19 @@ namespace {
 constexpr std::size_t kOutputBlock = 1 << 16;
 
 std::string Where(const std::string& file, const std::string& member) {
-    return member.empty() ? file : file + ", member " + member;
+    return member.empty() ? EscapedName(file) : EscapedName(file) + ", member " + EscapedName(member);
+}
+
+constexpr std::string_view kNestedMemberSeparator = " > ";
+
+std::string_view OwnName(const std::string& file, const std::string& member) {
+    if (!member.empty()) {
+        const auto nested = member.rfind(kNestedMemberSeparator);
+        return nested == std::string::npos ? std::string_view(member)
+                                           : std::string_view(member).substr(nested + kNestedMemberSeparator.size());
+    }
+    const auto slash = file.find_last_of('\\');
+    return slash == std::string::npos ? std::string_view(file) : std::string_view(file).substr(slash + 1);
 }
 
 const char* EncodingName(TextEncoding encoding) {
@@ -19,6 +33,10 @@ const char* EncodingName(TextEncoding encoding) {
 
 }  // namespace
 
+std::string NestedMemberName(const std::string& outer, const std::string& name) {
+    return outer.empty() ? name : outer + std::string(kNestedMemberSeparator) + name;
+}
+
 VerifyReport::VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ScannedDrive scanned)
     : platform_(platform), machineReport_(std::move(machineReport)) {
     if (scanned == ScannedDrive::AsItIs) return;
@@ -26,32 +44,61 @@ VerifyReport::VerifyReport(Platform& platform, std::unique_ptr<File> machineRepo
     WriteMachine("{\"kind\":\"prediction\",\"scanned\":\"the drive as the run would leave it\"}\n");
 }
 
+void VerifyReport::Listed(const std::string& file, const std::string& member, NameCoding memberCoding) {
+    Select(file, member, memberCoding);
+    for (const CardFind& find : CardNumbersIn(OwnName(file, member))) ReportFind(find, FoundIn::Name);
+}
+
+// An unpacked stream's name comes from a name listed already: its item is
+// begun without searching its name again.
 void VerifyReport::BeginItem(const std::string& file, const std::string& member) {
-    file_ = file;
-    member_ = member;
-    itemHasFinds_ = false;
+    if (file != file_ || member != member_) Select(file, member, memberCoding_);
     itemCount_ = member.empty() ? &filesScanned : &membersScanned;
     ++*itemCount_;
 }
 
-void VerifyReport::Find(const CardFind& find) {
+void VerifyReport::Select(const std::string& file, const std::string& member, NameCoding memberCoding) {
+    file_ = file;
+    member_ = member;
+    memberCoding_ = memberCoding;
+    itemHasFinds_ = false;
+    itemCount_ = nullptr;
+}
+
+void VerifyReport::Find(const CardFind& find) { ReportFind(find, FoundIn::Content); }
+
+void VerifyReport::ReportFind(const CardFind& find, FoundIn where) {
     ++clearNumbers;
     if (!itemHasFinds_) ++itemsWithFinds;
     itemHasFinds_ = true;
+    const bool inName = where == FoundIn::Name;
     const std::string offset = std::to_string(find.offset);
     readable_.append("CLEAR CARD NUMBER ").append(find.number.masked).append(" (").append(find.number.brand);
-    readable_.append(") in ").append(file_);
-    if (!member_.empty()) readable_.append(", member ").append(member_);
-    readable_.append(" at byte ").append(offset);
-    if (find.encoding == TextEncoding::Utf16LE) readable_.append(" (UTF-16LE text)");
+    readable_.append(inName ? ") in the name of " : ") in ").append(Where(file_, member_));
+    if (!inName) readable_.append(" at byte ").append(offset);
+    if (!inName && find.encoding == TextEncoding::Utf16LE) readable_.append(" (UTF-16LE text)");
     if (find.note) readable_.append(": ").append(find.note);
     WriteReadable("\n");
     if (machineReport_)
-        WriteMachine("{\"kind\":\"find\",\"file\":" + JsonString(file_) + ",\"member\":" + JsonString(member_) +
-                     ",\"offset\":" + offset + ",\"encoding\":\"" + EncodingName(find.encoding) +
-                     "\",\"brand\":" + JsonString(find.number.brand) + ",\"masked\":" +
+        WriteMachine(std::string("{\"kind\":\"find\",\"where\":\"") + (inName ? "name" : "content") + "\"," +
+                     MemberFields(file_, member_) +
+                     (inName ? "" : ",\"offset\":" + offset + ",\"encoding\":\"" + EncodingName(find.encoding) + "\"") +
+                     ",\"brand\":" + JsonString(find.number.brand) + ",\"masked\":" +
                      JsonString(find.number.masked) + (find.note ? ",\"note\":" + JsonString(find.note) : "") +
                      "}\n");
+}
+
+std::string VerifyReport::NameFields(const char* key, const std::string& name, NameCoding coding) const {
+    const std::string masked = MaskedCardNumbers(name);
+    const std::string text = NameAsUtf8(masked, coding);
+    std::string fields = std::string("\"") + key + "\":" + JsonString(text);
+    if (text != masked) fields += std::string(",\"") + key + "_raw\":" + JsonString(PercentEscaped(masked));
+    return fields;
+}
+
+std::string VerifyReport::MemberFields(const std::string& file, const std::string& member) const {
+    const NameCoding coding = file == file_ && member == member_ ? memberCoding_ : NameCoding::Utf8OrAnsi;
+    return NameFields("file", file, NameCoding::Utf8OrAnsi) + "," + NameFields("member", member, coding);
 }
 
 void VerifyReport::Unreadable(const std::string& file, const std::string& member, UnreadReason reason,
@@ -71,9 +118,9 @@ void VerifyReport::ArchiveNotOpened(const std::string& file, const std::string& 
 void VerifyReport::ListUnread(const std::string& heading, const std::string& file, const std::string& member,
                               UnreadReason reason, const std::string& text) {
     ++unreadable;
-    WriteReadable(heading + Where(file, member) + ": " + text + "\n");
-    WriteMachine("{\"kind\":\"unreadable\",\"file\":" + JsonString(file) + ",\"member\":" + JsonString(member) +
-                 ",\"code\":\"" + ReasonCode(reason) + "\",\"reason\":" + JsonString(text) + "}\n");
+    WriteReadable(heading + Where(file, member) + ": " + EscapedName(text) + "\n");
+    WriteMachine("{\"kind\":\"unreadable\"," + MemberFields(file, member) + ",\"code\":\"" + ReasonCode(reason) +
+                 "\",\"reason\":" + JsonString(MaskedCardNumbers(text)) + "}\n");
 }
 
 void VerifyReport::Finish() {

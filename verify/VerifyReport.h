@@ -5,7 +5,8 @@
 
 #include "platform/File.h"
 #include "platform/Platform.h"
-#include "verify/CardNumberFinder.h"
+#include "util/CardNumberFinder.h"
+#include "util/NameDecoding.h"
 #include "verify/UnreadReason.h"
 
 namespace kov {
@@ -15,10 +16,14 @@ namespace kov {
 // touch), which makes the report a prediction.
 enum class ScannedDrive { AsItIs, AsTheRunWouldLeaveIt };
 
+// A member inside another, as the reports name it: "outer.zip > inner.txt".
+std::string NestedMemberName(const std::string& outer, const std::string& name);
+
 // What a verification scan found, written as it is found: readable lines on
 // standard output and, when asked for, JSON Lines to a report file, one
 // object a line ("find", "unreadable", then one "summary"). A number is
-// only ever shown masked. A report that cannot be written stops nothing
+// only ever shown masked, in a name too; a name on standard output has its
+// control bytes escaped, and in the report file it is UTF-8 text. A report that cannot be written stops nothing
 // here: OutputFailure tells it, and the scan ends there.
 class VerifyReport {
 public:
@@ -26,6 +31,11 @@ public:
     // says so first in both reports.
     VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ScannedDrive scanned = ScannedDrive::AsItIs);
 
+    // A file, folder or link the scan listed, or a member of an archive
+    // (member not empty): a card number in its own name (a member's whole
+    // stored name, the last of a nested member's) is a find.
+    void Listed(const std::string& file, const std::string& member = "",
+                NameCoding memberCoding = NameCoding::Utf8OrAnsi);
     // A file, or a member of an archive (member not empty), is about to be read.
     void BeginItem(const std::string& file, const std::string& member);
     void Find(const CardFind& find);
@@ -55,6 +65,15 @@ public:
     int unreadable = 0;
 
 private:
+    enum class FoundIn { Content, Name };
+    // Makes the item the one later finds belong to.
+    void Select(const std::string& file, const std::string& member, NameCoding memberCoding);
+    // A number in the content of the item begun or listed last, or in its name.
+    void ReportFind(const CardFind& find, FoundIn where);
+    // The name as the report file shows it: "key" as UTF-8 text and, when its
+    // bytes are not that text, "key_raw" with its bytes percent-escaped.
+    std::string NameFields(const char* key, const std::string& name, NameCoding coding) const;
+    std::string MemberFields(const std::string& file, const std::string& member) const;
     void ListUnread(const std::string& heading, const std::string& file, const std::string& member,
                     UnreadReason reason, const std::string& text);
     void WriteReadable(const std::string& line);
@@ -70,6 +89,7 @@ private:
     std::string machine_;
     std::string file_;
     std::string member_;
+    NameCoding memberCoding_ = NameCoding::Utf8OrAnsi;
     int* itemCount_ = nullptr;  // the count the item begun last went to
     bool itemHasFinds_ = false;
     bool readableFailed_ = false;

@@ -45,11 +45,6 @@ std::string_view NameOf(std::string_view path) {
 // Queue files carry the record layout whose card fields are judged as fields.
 bool IsQueueName(std::string_view name) { return EndsWithIgnoreCase(name, ".que"); }
 
-// A member inside a member: "inner.zip > QU1.QUE".
-std::string Within(const std::string& chain, const std::string& name) {
-    return chain.empty() ? name : chain + " > " + name;
-}
-
 // The name of what a gzip stream unpacks to: x.que.gz -> x.que, x.tgz -> x.tar.
 std::string UnpackedName(std::string_view name) {
     if (EndsWithIgnoreCase(name, ".tgz")) return std::string(name.substr(0, name.size() - 4)) + ".tar";
@@ -145,6 +140,7 @@ public:
                 if (entry.isFolder || IsDotName(entry.name) || Stopped()) continue;
                 const std::string path = place.folder + "\\" + entry.name;
                 if (!scanned.insert(Folded(path)).second) continue;
+                report_.Listed(path);
                 if (entry.isLink) {
                     ReportLink(path);
                 } else {
@@ -187,6 +183,7 @@ private:
             if (IsDotName(entry.name)) continue;
             if (Stopped()) return;
             const std::string path = folder + "\\" + entry.name;
+            report_.Listed(path);
             if (entry.isLink) {
                 ReportLink(path);
                 continue;
@@ -246,8 +243,9 @@ private:
     void ScanMembers(const std::string& path, const std::string& chain, ZipReader& archive, int depth) {
         const auto members = archive.Members();
         for (std::size_t i = 0; i < members.size() && !Stopped(); ++i) {
+            const std::string member = NestedMemberName(chain, members[i].name);
+            report_.Listed(path, member, members[i].nameCoding);
             if (members[i].isFolder) continue;
-            const std::string member = Within(chain, members[i].name);
             std::unique_ptr<ContentStream> content;
             try {
                 content = archive.OpenMember(i);
@@ -290,7 +288,7 @@ private:
         const std::string unpacked = UnpackedName(NameOf(name));
         try {
             GzipStream gzip(content);
-            ScanStream(path, Within(chain, unpacked), unpacked, gzip, depth + 1);
+            ScanStream(path, NestedMemberName(chain, unpacked), unpacked, gzip, depth + 1);
         } catch (const std::bad_alloc&) {
             report_.Unreadable(path, chain, UnreadReason::Other, "cannot be unpacked: no memory");
         }

@@ -108,7 +108,13 @@ std::vector<ZipReader::Member> ZipReader::Members() const {
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         const std::string stored = name ? name : "";
-        members.push_back({stored, !stored.empty() && stored.back() == '/'});
+        // libzip gives a name not marked as UTF-8 converted from code page
+        // 437 when asked to follow the format strictly, and the stored
+        // bytes otherwise: a name it gives as stored is marked UTF-8 (or
+        // plain ASCII, the same in both).
+        const char* strict = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_STRICT);
+        const NameCoding coding = strict && stored != strict ? NameCoding::DosCodePage : NameCoding::Utf8OrAnsi;
+        members.push_back({stored, !stored.empty() && stored.back() == '/', coding});
     }
     return members;
 }

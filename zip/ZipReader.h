@@ -7,6 +7,7 @@
 
 #include "platform/File.h"
 #include "platform/Platform.h"
+#include "util/NameDecoding.h"
 #include "zip/ContentStream.h"
 
 struct zip;
@@ -21,6 +22,8 @@ public:
     struct Member {
         std::string name;  // as stored
         bool isFolder = false;
+        // How its name's bytes read: code page 437 unless marked UTF-8.
+        NameCoding nameCoding = NameCoding::Utf8OrAnsi;
     };
 
     explicit ZipReader(Platform& platform);

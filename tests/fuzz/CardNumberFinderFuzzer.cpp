@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/fuzz/FuzzDrive.h"
-#include "verify/CardNumberFinder.h"
+#include "util/CardNumberFinder.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "protect/QueueRecord.h"
 #include "tests/support/CardNumberScan.h"
 #include "tests/support/QueueRecords.h"
-#include "verify/CardNumber.h"
-#include "verify/CardNumberFinder.h"
+#include "util/CardNumber.h"
+#include "util/CardNumberFinder.h"
 #include "verify/ContentScanner.h"
 
 namespace {

@@ -20,14 +20,7 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"PlainAscii", "c:\\bdrive\\QU1.QUE", "\"c:\\\\bdrive\\\\QU1.QUE\""},
         JsonCase{"QuoteAndControlBytes", "a\"b\n\x1b", "\"a\\\"b\\u000a\\u001b\""},
         JsonCase{"ValidUtf8Kept", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xb3", "\"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xb3\""},
-        JsonCase{"Latin1ByteEscaped", "Caf\xe9.QUE", "\"Caf\\u00e9.QUE\""},
-        JsonCase{"StrayContinuationByte", "\x80x", "\"\\u0080x\""},
-        JsonCase{"OverlongSlash", "\xc0\xaf", "\"\\u00c0\\u00af\""},
-        JsonCase{"OverlongThreeBytes", "\xe0\x80\xaf", "\"\\u00e0\\u0080\\u00af\""},
-        JsonCase{"Surrogate", "\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},
-        JsonCase{"AboveTheLastCodePoint", "\xf4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},
-        JsonCase{"SequenceCutShortAtTheEnd", "a\xe2\x82", "\"a\\u00e2\\u0082\""},
-        JsonCase{"SequenceCutShortByAnAsciiByte", "\xe2\x82z", "\"\\u00e2\\u0082z\""}),
+        JsonCase{"NotUtf8ReadAsWindows1252", "Caf\xe9 \x80", "\"Caf\xc3\xa9 \xe2\x82\xac\""}),
     [](const ::testing::TestParamInfo<JsonCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "verify/CardNumber.h"
+#include "util/CardNumber.h"
 
 namespace kov {
 

@@ -1,6 +1,6 @@
-#include "verify/CardNumber.h"
+#include "util/CardNumber.h"
 
-#include "verify/CardBrands.h"
+#include "util/CardBrands.h"
 
 namespace kov {
 namespace {

@@ -1,4 +1,4 @@
-#include "verify/CardNumberFinder.h"
+#include "util/CardNumberFinder.h"
 
 #include <algorithm>
 #include <cstring>

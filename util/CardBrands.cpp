@@ -1,4 +1,4 @@
-#include "verify/CardBrands.h"
+#include "util/CardBrands.h"
 
 #include <cstdint>
 #include <initializer_list>
