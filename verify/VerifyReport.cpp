@@ -1,5 +1,6 @@
 #include "verify/VerifyReport.h"
 
+#include "platform/Rfc3339.h"
 #include "util/FileError.h"
 #include "util/JsonString.h"
 #include "util/StringFormat.h"
@@ -19,11 +20,15 @@ const char* EncodingName(TextEncoding encoding) {
 
 }  // namespace
 
-VerifyReport::VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ScannedDrive scanned)
+VerifyReport::VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ReportHeader header,
+                           ReportFormat format)
     : platform_(platform), machineReport_(std::move(machineReport)) {
-    if (scanned == ScannedDrive::AsItIs) return;
-    WriteReadable("PREDICTION: this scan reads the drive as the run would leave it; the dry run changed nothing\n");
-    WriteMachine("{\"kind\":\"prediction\",\"scanned\":\"the drive as the run would leave it\"}\n");
+    header.host = platform_.HostName();
+    header.started = Rfc3339(platform_.Now());
+    if (header.prediction)
+        WriteReadable("PREDICTION: this scan reads the drive as the run would leave it; the dry run changed nothing\n");
+    if (machineReport_ && format == ReportFormat::Html) html_ = std::make_unique<HtmlReport>();
+    WriteMachine(html_ ? html_->Opening(header) : HeaderRecord(header));
 }
 
 void VerifyReport::BeginItem(const std::string& file, const std::string& member) {
@@ -45,11 +50,14 @@ void VerifyReport::Find(const CardFind& find) {
     readable_.append(" at byte ").append(offset);
     if (find.encoding == TextEncoding::Utf16LE) readable_.append(" (UTF-16LE text)");
     WriteReadable("\n");
-    if (machineReport_)
+    if (html_) {
+        WriteMachine(html_->Find(file_, member_, find));
+    } else if (machineReport_) {
         WriteMachine("{\"kind\":\"find\",\"file\":" + JsonString(file_) + ",\"member\":" + JsonString(member_) +
                      ",\"offset\":" + offset + ",\"encoding\":\"" + EncodingName(find.encoding) +
                      "\",\"brand\":" + JsonString(find.number.brand) + ",\"masked\":" +
                      JsonString(find.number.masked) + "}\n");
+    }
 }
 
 void VerifyReport::Unreadable(const std::string& file, const std::string& member, UnreadReason reason,
@@ -70,18 +78,27 @@ void VerifyReport::ListUnread(const std::string& heading, const std::string& fil
                               UnreadReason reason, const std::string& text) {
     ++unreadable;
     WriteReadable(heading + Where(file, member) + ": " + text + "\n");
+    if (html_) {
+        html_->Unreadable(file, member, reason, text);
+        return;
+    }
     WriteMachine("{\"kind\":\"unreadable\",\"file\":" + JsonString(file) + ",\"member\":" + JsonString(member) +
                  ",\"code\":\"" + ReasonCode(reason) + "\",\"reason\":" + JsonString(text) + "}\n");
 }
 
 void VerifyReport::Finish() {
-    WriteReadable(StringFormat("Verify scan: %d clear card numbers in %d files or members; %d files and %d archive "
-                               "members scanned; %s\n",
-                               clearNumbers, itemsWithFinds, filesScanned, membersScanned, Completeness().c_str()));
-    WriteMachine(StringFormat("{\"kind\":\"summary\",\"clear_numbers\":%d,\"items_with_finds\":%d,"
-                              "\"files_scanned\":%d,\"members_scanned\":%d,\"unreadable\":%d,\"complete\":%s}\n",
-                              clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable,
-                              Completeness() == "complete" ? "true" : "false"));
+    const std::string summary =
+        StringFormat("Verify scan: %d clear card numbers in %d files or members; %d files and %d archive members "
+                     "scanned; %s",
+                     clearNumbers, itemsWithFinds, filesScanned, membersScanned, Completeness().c_str());
+    const std::string ended = Rfc3339(platform_.Now());
+    WriteReadable(summary + "\n");
+    WriteMachine(html_ ? html_->Closing(summary, Completeness(), ended)
+                       : StringFormat("{\"kind\":\"summary\",\"clear_numbers\":%d,\"items_with_finds\":%d,"
+                                      "\"files_scanned\":%d,\"members_scanned\":%d,\"unreadable\":%d,"
+                                      "\"complete\":%s,\"ended\":%s}\n",
+                                      clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable,
+                                      Completeness() == "complete" ? "true" : "false", JsonString(ended).c_str()));
     Flush();
     if (!machineReport_) return;
     try {

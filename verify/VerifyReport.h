@@ -6,6 +6,8 @@
 #include "platform/File.h"
 #include "platform/Platform.h"
 #include "verify/CardNumberFinder.h"
+#include "verify/HtmlReport.h"
+#include "verify/ReportHeader.h"
 #include "verify/UnreadReason.h"
 
 namespace kov {
@@ -15,16 +17,23 @@ namespace kov {
 // touch), which makes the report a prediction.
 enum class ScannedDrive { AsItIs, AsTheRunWouldLeaveIt };
 
+// How the report file is written: JSON Lines for programs, or one HTML page
+// for an assessor to keep.
+enum class ReportFormat { JsonLines, Html };
+
 // What a verification scan found, written as it is found: readable lines on
-// standard output and, when asked for, JSON Lines to a report file, one
-// object a line ("find", "unreadable", then one "summary"). A number is
+// standard output and, when asked for, a report file: JSON Lines, one
+// object a line ("header", then "find" and "unreadable", last "summary"
+// with the time the scan ended), or an HTML page. A number is
 // only ever shown masked. A report that cannot be written stops nothing
 // here: OutputFailure tells it, and the scan ends there.
 class VerifyReport {
 public:
-    // machineReport may be null: no report file was asked for. A prediction
-    // says so first in both reports.
-    VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ScannedDrive scanned = ScannedDrive::AsItIs);
+    // machineReport may be null: no report file was asked for. The report
+    // file opens with the header, its host and start time filled in here. A
+    // prediction says so first in both reports.
+    VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ReportHeader header = {},
+                 ReportFormat format = ReportFormat::JsonLines);
 
     // A file, or a member of an archive (member not empty), is about to be read.
     void BeginItem(const std::string& file, const std::string& member);
@@ -63,6 +72,7 @@ private:
 
     Platform& platform_;
     std::unique_ptr<File> machineReport_;
+    std::unique_ptr<HtmlReport> html_;  // null for JSON Lines
     // Lines wait here and go out a block at a time: a drive full of card
     // numbers makes millions of them.
     std::string readable_;

@@ -19,10 +19,6 @@ namespace {
 
 constexpr std::size_t kPieceSize = 1 << 20;
 
-bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 std::string_view NameOf(std::string_view path) {
     const auto slash = path.find_last_of("\\/");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -43,17 +39,27 @@ UnreadReason ReasonOf(ZipReader::Fault fault) {
     return UnreadReason::Other;
 }
 
+// The places the folder jobs take, the archive jobs' places and the scratch folder.
+std::vector<JobPlace> JobPlacesScanned() {
+    std::vector<JobPlace> places = PlainFolderJobPlaces();
+    for (const JobPlace& place : ArchiveJobPlaces()) places.push_back(place);
+    places.push_back({kScratchFolder, "\\*.*"});
+    return places;
+}
+
+// A drive as the scan names it: "c:", spelt as the jobs spell their folders.
+std::string DriveName(const DriveRoot& drive) {
+    return std::string(1, FoldCase(drive.root[0])) + ":";
+}
+
 class VerifyScan {
 public:
     VerifyScan(Platform& platform, VerifyReport& report) : platform_(platform), report_(report) {}
 
     void ScanJobPlaces() {
-        std::vector<JobPlace> places = PlainFolderJobPlaces();
-        for (const JobPlace& place : ArchiveJobPlaces()) places.push_back(place);
-        places.push_back({kScratchFolder, "\\*.*"});
         std::set<std::string> scanned;
         std::set<std::string> folders;
-        for (const JobPlace& place : places) {
+        for (const JobPlace& place : JobPlacesScanned()) {
             if (Stopped()) return;
             const std::vector<FindEntry> entries = platform_.Find(place.folder + place.pattern);
             if (entries.empty() && folders.insert(Folded(place.folder)).second) ReportUnlisted(place.folder, true);
@@ -74,7 +80,7 @@ public:
         for (const DriveRoot& drive : platform_.Drives()) {
             if (drive.type != DriveType::Fixed) continue;
             ancestry_.assign(1, platform_.FolderIdentity(drive.root));
-            ScanFolder(drive.root.substr(0, 2));
+            ScanFolder(DriveName(drive));
         }
     }
 
@@ -180,6 +186,18 @@ private:
 };
 
 }  // namespace
+
+void DescribeScope(Platform& platform, ScanScope scope, ReportHeader& header) {
+    header.places.clear();
+    if (scope == ScanScope::FixedDrives) {
+        header.scope = "fixed drives";
+        for (const DriveRoot& drive : platform.Drives())
+            if (drive.type == DriveType::Fixed) header.places.push_back(DriveName(drive) + "\\");
+        return;
+    }
+    header.scope = "job places";
+    for (const JobPlace& place : JobPlacesScanned()) header.places.push_back(place.folder + place.pattern);
+}
 
 void RunVerifyScan(Platform& platform, ScanScope scope, VerifyReport& report) {
     VerifyScan scan(platform, report);

@@ -10,6 +10,9 @@ enum class ScanScope {
     FixedDrives,  // every file on the fixed drives, every member of every ZIP archive
 };
 
+// The scope as the report's header tells it: its name and each place read.
+void DescribeScope(Platform& platform, ScanScope scope, ReportHeader& header);
+
 // Looks for card numbers left in the clear and reports each one, and every
 // file or member it could not read. It only reads: nothing on the drive is
 // written, created or held longer than its reading takes.
