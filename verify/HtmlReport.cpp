@@ -19,7 +19,7 @@ constexpr const char* kStyle =
     "thead th{background:#eee}thead{display:table-header-group}tr{break-inside:avoid}"
     "td.n{text-align:right;font-variant-numeric:tabular-nums}"
     "table.facts th{width:12em}"
-    ".complete{font-weight:bold;color:#060}.incomplete{font-weight:bold;color:#a00}"
+    ".good{font-weight:bold;color:#060}.bad{font-weight:bold;color:#a00}"
     "@media print{body{margin:0}}";
 
 std::string FolderOf(const std::string& file) {
@@ -29,7 +29,9 @@ std::string FolderOf(const std::string& file) {
 
 std::string Cell(const std::string& text) { return "<td>" + HtmlText(text) + "</td>"; }
 std::string NumberCell(long long number) { return "<td class=\"n\">" + std::to_string(number) + "</td>"; }
-std::string Fact(const char* name, const std::string& html) { return "<tr><th>" + std::string(name) + "</th><td>" + html + "</td></tr>\n"; }
+std::string Fact(const char* name, const std::string& html) {
+    return "<tr><th>" + std::string(name) + "</th><td>" + html + "</td></tr>\n";
+}
 
 std::string HeadRow(std::initializer_list<const char*> names) {
     std::string row = "<thead><tr>";
@@ -92,7 +94,7 @@ void HtmlReport::Unreadable(const std::string& file, const std::string& member, 
     }
 }
 
-std::string HtmlReport::Closing(const std::string& summary, const std::string& completeness,
+std::string HtmlReport::Closing(int clearNumbers, const std::string& summary, const std::string& completeness,
                                 const std::string& ended) {
     std::string html = finds_ == 0 ? NoneRow(6) : "";
     html += "</tbody>\n</table>\n</section>\n<section class=\"unread\">\n<h2>Items not read</h2>\n<table>\n" +
@@ -113,10 +115,13 @@ std::string HtmlReport::Closing(const std::string& summary, const std::string& c
     for (const auto& [brand, count] : byBrand_) html += "<tr>" + Cell(brand) + NumberCell(count) + "</tr>\n";
     if (byBrand_.empty()) html += NoneRow(2);
     const bool complete = completeness == "complete";
-    html += "</tbody>\n</table>\n</section>\n<section class=\"result\">\n<h2>Result</h2>\n<p class=\"" +
-            std::string(complete ? "complete" : "incomplete") + "\">" +
-            (complete ? "Complete: every item in the scope was read" : HtmlText(completeness)) + "</p>\n<p>" +
-            HtmlText(summary) + "</p>\n<p>Ended " + HtmlText(ended) + "</p>\n</section>\n</main>\n</body>\n</html>\n";
+    html += "</tbody>\n</table>\n</section>\n<section class=\"result\">\n<h2>Result</h2>\n";
+    html += clearNumbers == 0 ? "<p class=\"good\">No clear card number found</p>\n"
+                              : "<p class=\"bad\">" + std::to_string(clearNumbers) + " clear card numbers found</p>\n";
+    html += complete ? "<p class=\"good\">Complete: every item in the scope was read</p>\n"
+                     : "<p class=\"bad\">" + HtmlText(completeness) + "</p>\n";
+    html += "<p>" + HtmlText(summary) + "</p>\n<p>Ended " + HtmlText(ended) +
+            "</p>\n</section>\n</main>\n</body>\n</html>\n";
     return html;
 }
 

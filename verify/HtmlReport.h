@@ -29,7 +29,8 @@ public:
                     const std::string& text);
     // summary: the scan's summary line; completeness: "complete", or
     // "incomplete: " and why.
-    std::string Closing(const std::string& summary, const std::string& completeness, const std::string& ended);
+    std::string Closing(int clearNumbers, const std::string& summary, const std::string& completeness,
+                        const std::string& ended);
 
 private:
     struct Unread {

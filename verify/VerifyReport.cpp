@@ -93,7 +93,7 @@ void VerifyReport::Finish() {
                      clearNumbers, itemsWithFinds, filesScanned, membersScanned, Completeness().c_str());
     const std::string ended = Rfc3339(platform_.Now());
     WriteReadable(summary + "\n");
-    WriteMachine(html_ ? html_->Closing(summary, Completeness(), ended)
+    WriteMachine(html_ ? html_->Closing(clearNumbers, summary, Completeness(), ended)
                        : StringFormat("{\"kind\":\"summary\",\"clear_numbers\":%d,\"items_with_finds\":%d,"
                                       "\"files_scanned\":%d,\"members_scanned\":%d,\"unreadable\":%d,"
                                       "\"complete\":%s,\"ended\":%s}\n",

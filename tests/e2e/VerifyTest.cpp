@@ -156,8 +156,8 @@ TEST_F(VerifyTest, TheReportOpensWithItsHeaderAndSpellsEachJobFolderOneWay) {
     const std::string path = ReportPath("report.jsonl");
     const auto result = RunChecked({"-VERIFY:" + path});
     EXPECT_EQ(result.exitStatus, 3) << result.err;
-    const auto checked =
-        kovtest::RunProgram("/usr/bin/env", {"python3", KOV_VERIFY_REPORT_CHECK, "header", path, drive.Root(), settings});
+    const auto checked = kovtest::RunProgram(
+        "/usr/bin/env", {"python3", KOV_VERIFY_REPORT_CHECK, "header", path, drive.Root(), settings});
     EXPECT_EQ(checked.exitStatus, 0) << checked.err;
 
     bool reportArchiveFound = false;
@@ -197,7 +197,8 @@ TEST_F(VerifyTest, AnHtmlReportIsOnePlainPageABrowserDraws) {
                          "--screenshot=" + picture, "--window-size=1200,1600", "file://" + page},
         {{"HOME", config.Root()}});
     EXPECT_EQ(drawn.exitStatus, 0) << drawn.err;
-    const auto image = kovtest::RunProgram("/usr/bin/env", {"python3", KOV_VERIFY_REPORT_CHECK, "png", picture, "1200", "1600"});
+    const auto image =
+        kovtest::RunProgram("/usr/bin/env", {"python3", KOV_VERIFY_REPORT_CHECK, "png", picture, "1200", "1600"});
     EXPECT_EQ(image.exitStatus, 0) << image.err;
 }
 
