@@ -15,19 +15,30 @@
 
 namespace {
 
+// What the scan's report file says of the program, its build and settings.
+kov::ReportHeader ProgramFacts(const kov::Settings& settings) {
+    kov::ReportHeader header;
+    header.release = KOV_PCI_UTIL_VERSION;
+    header.build = {VersionLine(), BuildCommit(), CompilerName(), TargetPlatform()};
+    header.drives = settings.drives.Drives();
+    header.settingsPath = kov::SettingsPath();
+    return header;
+}
+
 // The scan runs no job: its run has a log, rotation and counters of its own.
 // It takes no lock; the state folder holds its private copies of archives
 // inside archives, in a dry run too.
-kov::Outcome Scan(kov::Platform& platform, const CCardCleanCommandLineInfo& cmdInfo, const std::string& stateFolder) {
+kov::Outcome Scan(kov::Platform& platform, const CCardCleanCommandLineInfo& cmdInfo, const kov::Settings& settings) {
     kov::ActivityLog log(platform);
     kov::KeyRotation keys;
     kov::RunCounters counters;
     kov::JobContext context{platform, log, keys, counters, ui::ReportFileError};
-    context.stateFolder = stateFolder;
+    context.stateFolder = settings.stateFolder;
     kov::Run run(context);
     return run.Scan(cmdInfo.IsAllDrives() ? kov::ScanScope::FixedDrives : kov::ScanScope::JobPlaces,
                     cmdInfo.m_strReportPath,
-                    cmdInfo.IsDryRun() ? kov::ScannedDrive::AsTheRunWouldLeaveIt : kov::ScannedDrive::AsItIs);
+                    cmdInfo.IsDryRun() ? kov::ScannedDrive::AsTheRunWouldLeaveIt : kov::ScannedDrive::AsItIs,
+                    ProgramFacts(settings));
 }
 
 int StatusOf(kov::ExitStatus status) { return static_cast<int>(status); }
@@ -76,7 +87,7 @@ kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Sett
     if (m_cmdInfo.IsDryRun())
         dryRun.emplace(hostPlatform, kov::kScratchFolder, kov::kActivityLog, settings.stateFolder, kov::EscapedName);
     kov::Platform& platform = dryRun ? *dryRun : hostPlatform;
-    if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return Scan(platform, m_cmdInfo, settings.stateFolder);
+    if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return Scan(platform, m_cmdInfo, settings);
     if (m_cmdInfo.IsGUI() && !m_cmdInfo.IsAutoRun() && !ui::CurrentRenderer().CanShowWindows()) {
         platform.WriteErrorOutput(
             "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
@@ -94,6 +105,6 @@ kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Sett
     const bool ranToItsEnd =
         ran.status == kov::ExitStatus::AllDone || ran.status == kov::ExitStatus::SomethingLeftUndone;
     if (m_cmdInfo.IsAutoRun() && m_cmdInfo.IsVerify() && ranToItsEnd)
-        return kov::FollowedBy(ran, Scan(platform, m_cmdInfo, settings.stateFolder));
+        return kov::FollowedBy(ran, Scan(platform, m_cmdInfo, settings));
     return ran;
 }

@@ -519,7 +519,9 @@ std::vector<JobPlace> ArchiveJobPlaces() {
                 places.push_back({job->folder, pass.pattern});
                 continue;
             }
-            for (const std::string& name : ReportArchiveNames()) places.push_back({kReportFolder, "\\" + name});
+            // The job's own spelling of the folder, so a scan names every
+            // file there one way.
+            for (const std::string& name : ReportArchiveNames()) places.push_back({job->folder, "\\" + name});
         }
     }
     return places;

@@ -199,6 +199,9 @@ public:
     virtual std::vector<WriterSearchNotice> TakeWriterSearchNotices() = 0;
 
     virtual LocalTime Now() = 0;
+    // The name this machine goes by on its network, for a report to say
+    // where it was made; empty when the system cannot tell.
+    virtual std::string HostName() = 0;
     virtual void Sleep(int milliseconds) = 0;
 
     // The process's standard output, for what a person asked for; why not

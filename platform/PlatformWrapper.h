@@ -37,6 +37,7 @@ public:
     std::vector<DriveRoot> Drives() override { return target_.Drives(); }
     std::vector<WriterSearchNotice> TakeWriterSearchNotices() override { return target_.TakeWriterSearchNotices(); }
     LocalTime Now() override { return target_.Now(); }
+    std::string HostName() override { return target_.HostName(); }
     void Sleep(int milliseconds) override { target_.Sleep(milliseconds); }
     IoStatus WriteOutput(const std::string& text) override { return target_.WriteOutput(text); }
     void WriteErrorOutput(const std::string& text, Priority priority) override {

@@ -115,7 +115,7 @@ Outcome Run::EndedBy(const FileError& error) const {
     return outcome;
 }
 
-Outcome Run::Scan(ScanScope scope, const std::string& reportPath, ScannedDrive scanned) {
+Outcome Run::Scan(ScanScope scope, const std::string& reportPath, ScannedDrive scanned, ReportHeader header) {
     Platform& platform = context_.platform;
     std::unique_ptr<File> machineReport;
     if (!reportPath.empty()) {
@@ -127,7 +127,10 @@ Outcome Run::Scan(ScanScope scope, const std::string& reportPath, ScannedDrive s
             return Result(ExitStatus::CannotStart);
         }
     }
-    VerifyReport report(platform, std::move(machineReport), scanned);
+    header.prediction = scanned == ScannedDrive::AsTheRunWouldLeaveIt;
+    DescribeScope(platform, scope, header);
+    VerifyReport report(platform, std::move(machineReport), std::move(header),
+                        IsHtmlReportName(reportPath) ? ReportFormat::Html : ReportFormat::JsonLines);
     RunVerifyScan(platform, scope, report, context_.stateFolder);
     const std::string& failure = report.OutputFailure();
     if (!failure.empty()) {

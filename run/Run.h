@@ -59,7 +59,10 @@ public:
     // standard output, JSON Lines in the report file when one is named, a
     // summary line in the activity log. Only reads the drive, so it needs
     // no run lock. After a dry run, what it reads is what the run would leave.
-    Outcome Scan(ScanScope scope, const std::string& reportPath, ScannedDrive scanned = ScannedDrive::AsItIs);
+    // header holds what the program knows of itself for the report file,
+    // written as a page when its name ends in .html.
+    Outcome Scan(ScanScope scope, const std::string& reportPath, ScannedDrive scanned = ScannedDrive::AsItIs,
+                 ReportHeader header = {});
 
     // The end of the program through OK: the scratch folder emptied and
     // removed when it is the program's own (only under the run lock, since

@@ -1,10 +1,10 @@
 #include "run/RunRecord.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "platform/KeptFiles.h"
+#include "platform/Rfc3339.h"
 #include "util/CardNumberMask.h"
 #include "util/JsonString.h"
 #include "util/StringFormat.h"
@@ -13,19 +13,6 @@ namespace kov {
 namespace {
 
 constexpr const char* kLastSuccessField = "\"last_success_unix\": ";
-
-// The local time as RFC 3339, with its offset from UTC.
-std::string Rfc3339(const LocalTime& time) {
-    using namespace std::chrono;
-    const sys_days day = year{time.year} / time.month / time.day;
-    const std::int64_t asIfUtc =
-        duration_cast<seconds>(day.time_since_epoch()).count() + time.hour * 3600 + time.minute * 60 + time.second;
-    const std::int64_t offset = (asIfUtc - time.epochSeconds) / 60;
-    const std::int64_t size = offset < 0 ? -offset : offset;
-    return StringFormat("%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", time.year, time.month, time.day, time.hour,
-                        time.minute, time.second, offset < 0 ? '-' : '+', static_cast<int>(size / 60),
-                        static_cast<int>(size % 60));
-}
 
 std::string Problems(const std::vector<RunProblem>& problems) {
     if (problems.empty()) return "[]";

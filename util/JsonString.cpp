@@ -2,6 +2,7 @@
 
 #include "util/NameDecoding.h"
 #include "util/StringFormat.h"
+#include "util/Utf8Sequence.h"
 
 namespace kov {
 

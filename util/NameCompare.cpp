@@ -20,6 +20,10 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
+bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
 bool LessIgnoreCase(std::string_view a, std::string_view b) {
     const auto folded = [](char c) { return static_cast<unsigned char>(FoldCase(c)); };
     const std::size_t n = std::min(a.size(), b.size());

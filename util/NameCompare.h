@@ -13,6 +13,7 @@ std::string Folded(std::string_view text);
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix);
 // Strict weak order ignoring case; names equal but for case keep a fixed order.
 bool LessIgnoreCase(std::string_view a, std::string_view b);
 

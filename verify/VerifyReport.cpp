@@ -1,6 +1,7 @@
 #include "verify/VerifyReport.h"
 
 #include "log/EscapedName.h"
+#include "platform/Rfc3339.h"
 #include "util/CardNumberMask.h"
 #include "util/FileError.h"
 #include "util/JsonString.h"
@@ -37,11 +38,15 @@ std::string NestedMemberName(const std::string& outer, const std::string& name) 
     return outer.empty() ? name : outer + std::string(kNestedMemberSeparator) + name;
 }
 
-VerifyReport::VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ScannedDrive scanned)
+VerifyReport::VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ReportHeader header,
+                           ReportFormat format)
     : platform_(platform), machineReport_(std::move(machineReport)) {
-    if (scanned == ScannedDrive::AsItIs) return;
-    WriteReadable("PREDICTION: this scan reads the drive as the run would leave it; the dry run changed nothing\n");
-    WriteMachine("{\"kind\":\"prediction\",\"scanned\":\"the drive as the run would leave it\"}\n");
+    header.host = platform_.HostName();
+    header.started = Rfc3339(platform_.Now());
+    if (header.prediction)
+        WriteReadable("PREDICTION: this scan reads the drive as the run would leave it; the dry run changed nothing\n");
+    if (machineReport_ && format == ReportFormat::Html) html_ = std::make_unique<HtmlReport>();
+    WriteMachine(html_ ? html_->Opening(header) : HeaderRecord(header));
 }
 
 void VerifyReport::Listed(const std::string& file, const std::string& member, NameCoding memberCoding) {
@@ -79,13 +84,21 @@ void VerifyReport::ReportFind(const CardFind& find, FoundIn where) {
     if (!inName && find.encoding == TextEncoding::Utf16LE) readable_.append(" (UTF-16LE text)");
     if (find.note) readable_.append(": ").append(find.note);
     WriteReadable("\n");
-    if (machineReport_)
+    if (html_) {
+        WriteMachine(html_->Find(ReportName(file_, NameCoding::Utf8OrAnsi), ReportName(member_, memberCoding_), find,
+                                 inName));
+    } else if (machineReport_) {
         WriteMachine(std::string("{\"kind\":\"find\",\"where\":\"") + (inName ? "name" : "content") + "\"," +
                      MemberFields(file_, member_) +
                      (inName ? "" : ",\"offset\":" + offset + ",\"encoding\":\"" + EncodingName(find.encoding) + "\"") +
                      ",\"brand\":" + JsonString(find.number.brand) + ",\"masked\":" +
                      JsonString(find.number.masked) + (find.note ? ",\"note\":" + JsonString(find.note) : "") +
                      "}\n");
+    }
+}
+
+std::string VerifyReport::ReportName(const std::string& name, NameCoding coding) const {
+    return NameAsUtf8(MaskedCardNumbers(name), coding);
 }
 
 std::string VerifyReport::NameFields(const char* key, const std::string& name, NameCoding coding) const {
@@ -96,9 +109,13 @@ std::string VerifyReport::NameFields(const char* key, const std::string& name, N
     return fields;
 }
 
+NameCoding VerifyReport::MemberCoding(const std::string& file, const std::string& member) const {
+    return file == file_ && member == member_ ? memberCoding_ : NameCoding::Utf8OrAnsi;
+}
+
 std::string VerifyReport::MemberFields(const std::string& file, const std::string& member) const {
-    const NameCoding coding = file == file_ && member == member_ ? memberCoding_ : NameCoding::Utf8OrAnsi;
-    return NameFields("file", file, NameCoding::Utf8OrAnsi) + "," + NameFields("member", member, coding);
+    return NameFields("file", file, NameCoding::Utf8OrAnsi) + "," +
+           NameFields("member", member, MemberCoding(file, member));
 }
 
 void VerifyReport::Unreadable(const std::string& file, const std::string& member, UnreadReason reason,
@@ -119,18 +136,28 @@ void VerifyReport::ListUnread(const std::string& heading, const std::string& fil
                               UnreadReason reason, const std::string& text) {
     ++unreadable;
     WriteReadable(heading + Where(file, member) + ": " + EscapedName(text) + "\n");
+    if (html_) {
+        html_->Unreadable(ReportName(file, NameCoding::Utf8OrAnsi), ReportName(member, MemberCoding(file, member)),
+                          reason, MaskedCardNumbers(text));
+        return;
+    }
     WriteMachine("{\"kind\":\"unreadable\"," + MemberFields(file, member) + ",\"code\":\"" + ReasonCode(reason) +
                  "\",\"reason\":" + JsonString(MaskedCardNumbers(text)) + "}\n");
 }
 
 void VerifyReport::Finish() {
-    WriteReadable(StringFormat("Verify scan: %d clear card numbers in %d files or members; %d files and %d archive "
-                               "members scanned; %s\n",
-                               clearNumbers, itemsWithFinds, filesScanned, membersScanned, Completeness().c_str()));
-    WriteMachine(StringFormat("{\"kind\":\"summary\",\"clear_numbers\":%d,\"items_with_finds\":%d,"
-                              "\"files_scanned\":%d,\"members_scanned\":%d,\"unreadable\":%d,\"complete\":%s}\n",
-                              clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable,
-                              Completeness() == "complete" ? "true" : "false"));
+    const std::string summary =
+        StringFormat("Verify scan: %d clear card numbers in %d files or members; %d files and %d archive members "
+                     "scanned; %s",
+                     clearNumbers, itemsWithFinds, filesScanned, membersScanned, Completeness().c_str());
+    const std::string ended = Rfc3339(platform_.Now());
+    WriteReadable(summary + "\n");
+    WriteMachine(html_ ? html_->Closing(clearNumbers, summary, Completeness(), ended)
+                       : StringFormat("{\"kind\":\"summary\",\"clear_numbers\":%d,\"items_with_finds\":%d,"
+                                      "\"files_scanned\":%d,\"members_scanned\":%d,\"unreadable\":%d,"
+                                      "\"complete\":%s,\"ended\":%s}\n",
+                                      clearNumbers, itemsWithFinds, filesScanned, membersScanned, unreadable,
+                                      Completeness() == "complete" ? "true" : "false", JsonString(ended).c_str()));
     Flush();
     if (!machineReport_) return;
     try {

@@ -7,6 +7,8 @@
 #include "platform/Platform.h"
 #include "util/CardNumberFinder.h"
 #include "util/NameDecoding.h"
+#include "verify/HtmlReport.h"
+#include "verify/ReportHeader.h"
 #include "verify/UnreadReason.h"
 
 namespace kov {
@@ -19,17 +21,25 @@ enum class ScannedDrive { AsItIs, AsTheRunWouldLeaveIt };
 // A member inside another, as the reports name it: "outer.zip > inner.txt".
 std::string NestedMemberName(const std::string& outer, const std::string& name);
 
+// How the report file is written: JSON Lines for programs, or one HTML page
+// for an assessor to keep.
+enum class ReportFormat { JsonLines, Html };
+
 // What a verification scan found, written as it is found: readable lines on
-// standard output and, when asked for, JSON Lines to a report file, one
-// object a line ("find", "unreadable", then one "summary"). A number is
-// only ever shown masked, in a name too; a name on standard output has its
-// control bytes escaped, and in the report file it is UTF-8 text. A report that cannot be written stops nothing
+// standard output and, when asked for, a report file: JSON Lines, one
+// object a line ("header", then "find" and "unreadable", last "summary"
+// with the time the scan ended), or an HTML page. A number is only ever
+// shown masked, in a name too; a name on standard output has its control
+// bytes escaped, and in the report file it is UTF-8 text. A report that
+// cannot be written stops nothing
 // here: OutputFailure tells it, and the scan ends there.
 class VerifyReport {
 public:
-    // machineReport may be null: no report file was asked for. A prediction
-    // says so first in both reports.
-    VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ScannedDrive scanned = ScannedDrive::AsItIs);
+    // machineReport may be null: no report file was asked for. The report
+    // file opens with the header, its host and start time filled in here. A
+    // prediction says so first in both reports.
+    VerifyReport(Platform& platform, std::unique_ptr<File> machineReport, ReportHeader header = {},
+                 ReportFormat format = ReportFormat::JsonLines);
 
     // A file, folder or link the scan listed, or a member of an archive
     // (member not empty): a card number in its own name (a member's whole
@@ -73,6 +83,10 @@ private:
     // The name as the report file shows it: "key" as UTF-8 text and, when its
     // bytes are not that text, "key_raw" with its bytes percent-escaped.
     std::string NameFields(const char* key, const std::string& name, NameCoding coding) const;
+    // The name as UTF-8 text with its card numbers masked.
+    std::string ReportName(const std::string& name, NameCoding coding) const;
+    // How the member's name reads: as listed when it is the item listed last.
+    NameCoding MemberCoding(const std::string& file, const std::string& member) const;
     std::string MemberFields(const std::string& file, const std::string& member) const;
     void ListUnread(const std::string& heading, const std::string& file, const std::string& member,
                     UnreadReason reason, const std::string& text);
@@ -83,6 +97,7 @@ private:
 
     Platform& platform_;
     std::unique_ptr<File> machineReport_;
+    std::unique_ptr<HtmlReport> html_;  // null for JSON Lines
     // Lines wait here and go out a block at a time: a drive full of card
     // numbers makes millions of them.
     std::string readable_;

@@ -33,10 +33,6 @@ constexpr std::int64_t kLargestNestedArchive = 64 << 20;
 constexpr std::int64_t kEndRecordReach = 22 + 65535;
 constexpr std::size_t kHeadSize = 4;
 
-bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 std::string_view NameOf(std::string_view path) {
     const auto slash = path.find_last_of("\\/");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -121,18 +117,28 @@ ZipSign ZipSignOf(File& file, std::string_view name) {
     return sign;
 }
 
+// The places the folder jobs take, the archive jobs' places and the scratch folder.
+std::vector<JobPlace> JobPlacesScanned() {
+    std::vector<JobPlace> places = PlainFolderJobPlaces();
+    for (const JobPlace& place : ArchiveJobPlaces()) places.push_back(place);
+    places.push_back({kScratchFolder, "\\*.*"});
+    return places;
+}
+
+// A drive as the scan names it: "c:", spelt as the jobs spell their folders.
+std::string DriveName(const DriveRoot& drive) {
+    return std::string(1, FoldCase(drive.root[0])) + ":";
+}
+
 class VerifyScan {
 public:
     VerifyScan(Platform& platform, VerifyReport& report, std::string scratchFolder)
         : platform_(platform), report_(report), scratchFolder_(std::move(scratchFolder)) {}
 
     void ScanJobPlaces() {
-        std::vector<JobPlace> places = PlainFolderJobPlaces();
-        for (const JobPlace& place : ArchiveJobPlaces()) places.push_back(place);
-        places.push_back({kScratchFolder, "\\*.*"});
         std::set<std::string> scanned;
         std::set<std::string> folders;
-        for (const JobPlace& place : places) {
+        for (const JobPlace& place : JobPlacesScanned()) {
             if (Stopped()) return;
             const std::vector<FindEntry> entries = platform_.Find(place.folder + place.pattern);
             if (entries.empty() && folders.insert(Folded(place.folder)).second) ReportUnlisted(place.folder, true);
@@ -154,7 +160,7 @@ public:
         for (const DriveRoot& drive : platform_.Drives()) {
             if (drive.type != DriveType::Fixed) continue;
             ancestry_.assign(1, platform_.FolderIdentity(drive.root));
-            ScanFolder(drive.root.substr(0, 2));
+            ScanFolder(DriveName(drive));
         }
     }
 
@@ -383,6 +389,18 @@ private:
 };
 
 }  // namespace
+
+void DescribeScope(Platform& platform, ScanScope scope, ReportHeader& header) {
+    header.places.clear();
+    if (scope == ScanScope::FixedDrives) {
+        header.scope = "fixed drives";
+        for (const DriveRoot& drive : platform.Drives())
+            if (drive.type == DriveType::Fixed) header.places.push_back(DriveName(drive) + "\\");
+        return;
+    }
+    header.scope = "job places";
+    for (const JobPlace& place : JobPlacesScanned()) header.places.push_back(place.folder + place.pattern);
+}
 
 void RunVerifyScan(Platform& platform, ScanScope scope, VerifyReport& report, const std::string& scratchFolder) {
     VerifyScan scan(platform, report, scratchFolder);

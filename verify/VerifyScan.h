@@ -12,6 +12,9 @@ enum class ScanScope {
     FixedDrives,  // every file on the fixed drives, every member of every ZIP archive
 };
 
+// The scope as the report's header tells it: its name and each place read.
+void DescribeScope(Platform& platform, ScanScope scope, ReportHeader& header);
+
 // Looks for card numbers left in the clear and reports each one, and every
 // file or member it could not read. Files are read by what they hold: ZIP
 // archives of any name, and archives and gzip streams inside them, up to

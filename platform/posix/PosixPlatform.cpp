@@ -496,6 +496,12 @@ LocalTime PosixPlatform::Now() {
                      local.tm_min,         local.tm_sec,     static_cast<std::int64_t>(now)};
 }
 
+std::string PosixPlatform::HostName() {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
+}
+
 void PosixPlatform::Sleep(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

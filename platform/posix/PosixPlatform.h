@@ -54,6 +54,7 @@ public:
     std::vector<DriveRoot> Drives() override;
     std::vector<WriterSearchNotice> TakeWriterSearchNotices() override;
     LocalTime Now() override;
+    std::string HostName() override;
     void Sleep(int milliseconds) override;
     IoStatus WriteOutput(const std::string& text) override;
     void WriteErrorOutput(const std::string& text, Priority priority) override;

@@ -488,6 +488,15 @@ LocalTime Win32Platform::Now() {
                      local.wSecond, UnixSeconds(Ticks(now))};
 }
 
+std::string Win32Platform::HostName() {
+    DWORD size = 0;
+    ::GetComputerNameExW(ComputerNameDnsHostname, nullptr, &size);
+    std::wstring name(size, L'\0');
+    if (size == 0 || !::GetComputerNameExW(ComputerNameDnsHostname, name.data(), &size)) return "";
+    name.resize(size);
+    return Utf8(name);
+}
+
 void Win32Platform::Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
 
 IoStatus Win32Platform::WriteOutput(const std::string& text) { return WriteTo(STD_OUTPUT_HANDLE, text); }

@@ -46,6 +46,7 @@ public:
     // program can open it so while it is held, on every file system.
     std::vector<WriterSearchNotice> TakeWriterSearchNotices() override { return {}; }
     LocalTime Now() override;
+    std::string HostName() override;
     void Sleep(int milliseconds) override;
     IoStatus WriteOutput(const std::string& text) override;
     void WriteErrorOutput(const std::string& text, Priority priority) override;

@@ -149,12 +149,21 @@ protected:
         return path;
     }
 
+    // The report's records but the header and the time the scan ended,
+    // which tell this scan from any other.
     static std::vector<std::string> ReportLines(const std::string& path) {
         std::vector<std::string> lines;
         std::ifstream in(path);
         for (std::string line; std::getline(in, line);)
-            if (line.find("\"kind\":\"prediction\"") == std::string::npos) lines.push_back(line);
+            if (line.find("\"kind\":\"header\"") == std::string::npos)
+                lines.push_back(std::regex_replace(line, std::regex(",\"ended\":\"[^\"]*\""), ""));
         return lines;
+    }
+
+    static std::string HeaderLine(const std::string& path) {
+        std::string line;
+        std::getline(std::ifstream(path), line);
+        return line;
     }
 };
 
@@ -201,11 +210,13 @@ TEST_P(DryRunOnEachDrive, ToldEveryEffectOfTheRealRunAndPredictedItsScan) {
     }
 
     EXPECT_NE(dry.out.find("PREDICTION: this scan reads the drive as the run would leave it"), std::string::npos);
+    EXPECT_NE(HeaderLine(predicted).find("\"prediction\":true"), std::string::npos) << HeaderLine(predicted);
+    EXPECT_NE(HeaderLine(scanned).find("\"prediction\":false"), std::string::npos) << HeaderLine(scanned);
     const auto predictedLines = ReportLines(predicted);
     EXPECT_EQ(predictedLines, ReportLines(scanned));
     EXPECT_GT(predictedLines.size(), 1u);
-    // What the faults drive holds that cannot be read stays after the run.
-    EXPECT_NE(dry.out.find(GetParam() ? "Verify Scan Ended, incomplete: " : "Verify Scan Ended, complete; "),
+    // The faults drive holds members no scan can read.
+    EXPECT_NE(dry.out.find(std::string("Verify Scan Ended, ") + (GetParam() ? "incomplete: " : "complete; ")),
               std::string::npos);
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <tuple>
@@ -210,6 +211,58 @@ TEST_F(VerifyTest, AReportThatCannotBeWrittenEndsTheScanAndSaysSo) {
         for (const std::string& told : {result.out, result.err, log})
             EXPECT_EQ(told.find("listing.txt:"), std::string::npos) << "the scanned file is blamed: " << told;
     }
+}
+
+// The report file says which program made it, where, over what and when,
+// and names each file as the jobs spell their folders.
+TEST_F(VerifyTest, TheReportOpensWithItsHeaderAndSpellsEachJobFolderOneWay) {
+    const std::string path = ReportPath("report.jsonl");
+    const auto result = RunChecked({"-VERIFY:" + path});
+    EXPECT_EQ(result.exitStatus, 3) << result.err;
+    const auto checked = kovtest::RunProgram(
+        "/usr/bin/env", {"python3", KOV_VERIFY_REPORT_CHECK, "header", path, drive.Root(), settings});
+    EXPECT_EQ(checked.exitStatus, 0) << checked.err;
+
+    bool reportArchiveFound = false;
+    for (const std::string& line : Lines(path)) {
+        const std::string file = Field(line, "file");
+        if (!kov::StartsWithIgnoreCase(file, "c:\\ddrive\\")) continue;
+        EXPECT_EQ(file.rfind("c:\\ddrive\\", 0), 0u) << file;
+        reportArchiveFound |= kov::StartsWithIgnoreCase(file, "c:\\ddrive\\rept-");
+    }
+    EXPECT_TRUE(reportArchiveFound) << "no find in a report archive to show its spelling";
+    EXPECT_EQ(result.out.find("C:\\ddrive"), std::string::npos) << result.out;
+}
+
+// The HTML report, with a name made to break a page, read by Python's
+// parser and drawn by a real browser; the picture stays among the test
+// artifacts for a person to look at.
+TEST_F(VerifyTest, AnHtmlReportIsOnePlainPageABrowserDraws) {
+    const std::string hostile = "<script>alert('x') & \"quoted\".txt";
+    drive.MakeFolder("PCITEMP");
+    drive.Write("PCITEMP/" + hostile, "card 4111 1111 1111 1111 left here\r\n");
+    const std::string page = ReportPath("report.HTML");
+    const auto result = RunChecked({"-VERIFY:" + page});
+    EXPECT_EQ(result.exitStatus, 3) << result.err;
+    std::ifstream in(page);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ExpectNoWholeNumber("the page", html);
+    const auto parsed = kovtest::RunProgram("/usr/bin/env", {"python3", KOV_VERIFY_REPORT_CHECK, "html", page});
+    EXPECT_EQ(parsed.exitStatus, 0) << parsed.err;
+    EXPECT_NE(parsed.out.find("c:\\PCITEMP\\" + hostile), std::string::npos) << "the name is not shown as text";
+
+    const std::string artifacts = KOV_TEST_ARTIFACTS;
+    std::filesystem::create_directories(artifacts);
+    const std::string picture = artifacts + "/verify-report.png";
+    std::filesystem::remove(picture);
+    const auto drawn = kovtest::RunProgram(
+        "/usr/bin/env", {"timeout", "120", "chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                         "--screenshot=" + picture, "--window-size=1200,1600", "file://" + page},
+        {{"HOME", config.Root()}});
+    EXPECT_EQ(drawn.exitStatus, 0) << drawn.err;
+    const auto image =
+        kovtest::RunProgram("/usr/bin/env", {"python3", KOV_VERIFY_REPORT_CHECK, "png", picture, "1200", "1600"});
+    EXPECT_EQ(image.exitStatus, 0) << image.err;
 }
 
 TEST_F(VerifyTest, RefusesAReportFileThatExists) {

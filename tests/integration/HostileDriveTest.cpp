@@ -411,7 +411,7 @@ TEST_F(HostileDriveTest, TheScanOfTheFixedDrivesGoesDownATenThousandDeepTree) {
 
     EXPECT_EQ(report.clearNumbers, 1);
     EXPECT_EQ(report.unreadable, 1);
-    const std::string tooDeep = kovtest::DeepTree::PathAt("C:", static_cast<int>((kov::LongestFolderPath() - 2) / 2) + 1);
+    const std::string tooDeep = kovtest::DeepTree::PathAt("c:", static_cast<int>((kov::LongestFolderPath() - 2) / 2) + 1);
     EXPECT_NE(platform.Output().find("NOT SCANNED " + tooDeep + ": a folder whose path is too long to follow"),
               std::string::npos);
 }

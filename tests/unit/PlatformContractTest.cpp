@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/FolderUtils.h"
@@ -16,6 +18,7 @@
 #include "tests/support/PlatformProbes.h"
 #include "tests/support/TempDrive.h"
 #include "util/FileError.h"
+#include "util/NameCompare.h"
 
 namespace {
 
@@ -34,6 +37,21 @@ std::vector<std::string> Names(const std::vector<kov::FindEntry>& entries) {
 bool Lists(const std::vector<kov::FindEntry>& entries, const std::string& name, bool isLink) {
     return std::any_of(entries.begin(), entries.end(),
                        [&](const kov::FindEntry& e) { return e.name == name && e.isLink == isLink; });
+}
+
+// The name the system's own tools give the machine: Windows keeps it in
+// COMPUTERNAME (upper case, cut to 15 characters), Linux in the kernel.
+TEST(PlatformContract, HostNameIsTheMachinesName) {
+    TempDrive drive;
+    const std::string host = drive.Platform().HostName();
+    ASSERT_FALSE(host.empty());
+    if (const char* computerName = std::getenv("COMPUTERNAME")) {
+        EXPECT_TRUE(kov::StartsWithIgnoreCase(host, computerName)) << host << " is not " << computerName;
+        return;
+    }
+    std::string kernelName;
+    std::getline(std::ifstream("/proc/sys/kernel/hostname"), kernelName);
+    EXPECT_EQ(host, kernelName);
 }
 
 TEST(PlatformContract, AFileHeldByAnotherProgramIsNeitherOpenedNorDeleted) {
