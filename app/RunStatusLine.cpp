@@ -10,6 +10,7 @@ std::string Ending(kov::ExitStatus status) {
     case kov::ExitStatus::ClearNumbersFound: return "found card numbers in the clear";
     case kov::ExitStatus::AnotherRunHoldsTheDrive: return "did nothing: another run is in progress";
     case kov::ExitStatus::CannotStart: return "did nothing: the run lock cannot be created";
+    case kov::ExitStatus::ReportNotWritten: return "ended early: its scan report cannot be written";
     }
     return "";
 }
