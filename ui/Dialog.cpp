@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "util/CardNumberMask.h"
 #include "util/FileError.h"
 #include "ui/Animation.h"
 
@@ -131,8 +132,9 @@ std::unique_ptr<DrawingSurface> Dialog::GetSurface(Control& control) { return Vi
 
 PixelRect Dialog::GetClientRect(Control& control) { return View().GetClientRect(&control); }
 
+// The message names a file of the drive: a card number in its name is masked.
 void ReportFileError(const std::exception& error) {
-    CurrentRenderer().MessageBox(error.what(), ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+    CurrentRenderer().MessageBox(kov::MaskedCardNumbers(error.what()), ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace ui

@@ -113,7 +113,7 @@ protected:
     static bool ReportsUnread(const std::string& name, const std::string& code) {
         std::istringstream lines(*machine_);
         for (std::string line; std::getline(lines, line);) {
-            if (line.find("\"kind\":\"unreadable\",\"file\":\"C:\\\\cont\\\\" + name + "\",") != std::string::npos &&
+            if (line.find("\"kind\":\"unreadable\",\"file\":\"c:\\\\cont\\\\" + name + "\",") != std::string::npos &&
                 line.find(",\"code\":\"" + code + "\",") != std::string::npos)
                 return true;
         }
@@ -131,7 +131,7 @@ std::string* ContainerScanTest::machine_ = nullptr;
 
 TEST_P(ContainerScanTest, FindsThePlantedNumberWhereItIsOrSaysWhyNot) {
     const Case& c = GetParam();
-    const std::string file = "C:\\cont\\" + c.name;
+    const std::string file = "c:\\cont\\" + c.name;
     if (c.foundIn.empty()) {
         EXPECT_FALSE(Says("CLEAR CARD NUMBER 411111******1111 (Visa) in " + file)) << *output_;
     } else {

@@ -564,7 +564,7 @@ TEST_F(HostileDriveTest, TheAutomaticRunStartsByRemovingLeftovers) {
 TEST_F(HostileDriveTest, AFileChangedByAnotherProgramDuringItsRewriteIsLeftAsItIs) {
     enum class Meanwhile { AppendsAndCloses, KeepsItOpenForWriting, PutsAnotherFileInItsPlace };
     using Leases = kov::PosixPlatform::ReadLeases;
-    for (const auto [leases, meanwhile] :
+    for (const auto& [leases, meanwhile] :
          {std::pair{Leases::Taken, Meanwhile::AppendsAndCloses}, {Leases::Taken, Meanwhile::KeepsItOpenForWriting},
           {Leases::Taken, Meanwhile::PutsAnotherFileInItsPlace}, {Leases::NotTaken, Meanwhile::AppendsAndCloses},
           {Leases::NotTaken, Meanwhile::KeepsItOpenForWriting}, {Leases::NotTaken, Meanwhile::PutsAnotherFileInItsPlace}}) {
