@@ -2,7 +2,6 @@
 
 #include "util/NameDecoding.h"
 #include "util/StringFormat.h"
-#include "util/Utf8Sequence.h"
 
 namespace kov {
 
