@@ -8,6 +8,7 @@
 #include "log/ActivityLog.h"
 #include "log/EscapedName.h"
 #include "platform/DryRunPlatform.h"
+#include "platform/HostPlatform.h"
 #include "res/BuildStamp.h"
 #include "res/Resources.h"
 #include "run/Run.h"
@@ -43,7 +44,20 @@ kov::Outcome Scan(kov::Platform& platform, const CCardCleanCommandLineInfo& cmdI
 
 int StatusOf(kov::ExitStatus status) { return static_cast<int>(status); }
 
+// Where -GUI can show no window: Windows has no desktop in a service or in a
+// task run whether anybody is logged on or not, and needs no DISPLAY.
+std::string NoDisplayMessage() {
+    if (HostHelpForms() == HelpForms::Windows)
+        return "kov_pci_util: -GUI needs a desktop, and this is no desktop session (a service, or a task run "
+               "whether the user is logged on or not); run it on the POS desktop from a command prompt run as "
+               "administrator. -AUTORUN needs no desktop.\n";
+    return "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
+           "(or set DISPLAY). -AUTORUN needs no display.\n";
+}
+
 }  // namespace
+
+HelpForms HostHelpForms() { return kov::HostHasDriveLetters() ? HelpForms::Windows : HelpForms::Posix; }
 
 std::optional<int> AnswerFromCommandLine(const CCardCleanCommandLineInfo& cmdInfo, kov::Platform& console) {
     if (const std::string error = cmdInfo.UsageError(); !error.empty()) {
@@ -60,7 +74,8 @@ std::optional<int> AnswerFromCommandLine(const CCardCleanCommandLineInfo& cmdInf
         CHelpMsgDlg help;
         help.DoModal();
     } else {
-        console.WriteOutput(ConsoleHelpText() + "\n" + res::ReleaseLine() + ", " + VersionLine() + "\n");
+        const std::string release = res::ReleaseLine() + ", " + VersionLine();
+        console.WriteOutput(ConsoleHelpText(HostHelpForms()) + "\n" + release + "\n");
     }
     return StatusOf(kov::ExitStatus::AllDone);
 }
@@ -89,9 +104,7 @@ kov::Outcome CCardCleanApp::Session(kov::Platform& hostPlatform, const kov::Sett
     kov::Platform& platform = dryRun ? *dryRun : hostPlatform;
     if (m_cmdInfo.IsVerify() && !m_cmdInfo.IsAutoRun()) return Scan(platform, m_cmdInfo, settings);
     if (m_cmdInfo.IsGUI() && !m_cmdInfo.IsAutoRun() && !ui::CurrentRenderer().CanShowWindows()) {
-        platform.WriteErrorOutput(
-            "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
-            "(or set DISPLAY). -AUTORUN needs no display.\n");
+        platform.WriteErrorOutput(NoDisplayMessage());
         kov::Outcome refused;
         refused.status = kov::ExitStatus::CannotStart;
         return refused;

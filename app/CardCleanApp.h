@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLineInfo.h"
+#include "dialogs/HelpMsgDlg.h"
 #include "run/Outcome.h"
 #include "settings/Settings.h"
 #include "platform/Platform.h"
@@ -36,3 +37,7 @@ private:
 // shown, else on standard output). Returns the exit status then, and
 // nothing when the run goes on.
 std::optional<int> AnswerFromCommandLine(const CCardCleanCommandLineInfo& cmdInfo, kov::Platform& console);
+
+// The printed help in the host's words: Windows where drive letters are the
+// system's own.
+HelpForms HostHelpForms();

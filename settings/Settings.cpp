@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 #include "settings/PasswordHash.h"
+#include "platform/Environment.h"
 #include "platform/HostFiles.h"
 #include "platform/HostPlatform.h"
 #include "util/NameCompare.h"
@@ -153,8 +153,8 @@ Settings RefuseAnyProblem(const CheckedSettings& checked) {
 }  // namespace
 
 std::string SettingsPath() {
-    const char* fromEnvironment = std::getenv("KOV_PCI_SETTINGS");
-    return (fromEnvironment && *fromEnvironment) ? fromEnvironment : DefaultSettingsPath();
+    const std::string fromEnvironment = EnvironmentVariable("KOV_PCI_SETTINGS");
+    return fromEnvironment.empty() ? DefaultSettingsPath() : fromEnvironment;
 }
 
 bool IsValidCardFieldKey(const std::string& key) {

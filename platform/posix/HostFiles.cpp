@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/Environment.h"
 #include "platform/posix/FdTransfer.h"
 #include "platform/posix/PosixFile.h"
 #include "platform/posix/UniqueFd.h"
@@ -34,9 +34,8 @@ std::string DefaultSettingsPath() { return "/etc/kov_pci_util/settings.ini"; }
 // systemd may list several state folders, separated by colons; the unit
 // names one.
 std::string DefaultStateFolder() {
-    const char* fromSystemd = std::getenv("STATE_DIRECTORY");
-    if (!fromSystemd || !*fromSystemd) return "/var/lib/kov_pci_util";
-    const std::string folders = fromSystemd;
+    const std::string folders = EnvironmentVariable("STATE_DIRECTORY");
+    if (folders.empty()) return "/var/lib/kov_pci_util";
     return folders.substr(0, folders.find(':'));
 }
 

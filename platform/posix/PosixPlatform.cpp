@@ -12,12 +12,12 @@
 #include <climits>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
 #include <utility>
 
+#include "platform/Environment.h"
 #include "platform/HeldFolder.h"
 #include "util/NameCompare.h"
 #include "util/Wildcard.h"
@@ -77,9 +77,9 @@ bool IsLockedByOther(int folder, const std::string& name) {
 // Whether systemd connected standard error to the journal, and this is
 // still that stream (not a pipe or file it was passed on to).
 bool ErrorOutputIsJournal() {
-    const char* journalStream = std::getenv("JOURNAL_STREAM");
+    const std::string journalStream = EnvironmentVariable("JOURNAL_STREAM");
     struct stat st {};
-    return journalStream && ::fstat(STDERR_FILENO, &st) == 0 &&
+    return !journalStream.empty() && ::fstat(STDERR_FILENO, &st) == 0 &&
            JournalStreamNames(journalStream, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
 }
 

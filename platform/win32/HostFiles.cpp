@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/Environment.h"
 #include "platform/win32/FileSecurity.h"
 #include "platform/win32/MoveOverTarget.h"
 #include "platform/win32/SystemError.h"
@@ -60,10 +61,8 @@ std::string FolderOf(const std::string& path) {
 DWORD AttributesOf(const std::string& hostPath) { return ::GetFileAttributesW(Utf16(hostPath).c_str()); }
 
 std::string ProgramDataFolder() {
-    wchar_t folder[MAX_PATH];
-    const DWORD length = ::GetEnvironmentVariableW(L"ProgramData", folder, MAX_PATH);
-    const std::string programData = length > 0 && length < MAX_PATH ? Utf8(folder) : "C:\\ProgramData";
-    return programData + "\\KOV_PCI_UTIL";
+    const std::string programData = EnvironmentVariable("ProgramData");
+    return (programData.empty() ? "C:\\ProgramData" : programData) + "\\KOV_PCI_UTIL";
 }
 
 }  // namespace

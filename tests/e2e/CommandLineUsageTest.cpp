@@ -7,7 +7,9 @@
 #include <optional>
 #include <sstream>
 
+#include "app/CardCleanApp.h"
 #include "dialogs/HelpMsgDlg.h"
+#include "platform/HostPlatform.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/RunSummaryLine.h"
 
@@ -18,6 +20,18 @@ constexpr const char* kBatch = "C091030.001";
 constexpr const char* kBatchLines = "HEADER ONE\r\nHEADER TWO\r\nDETAIL 1\r\nDETAIL 2\r\nCLOSING\r\n";
 
 std::string Refusal(const std::string& mistake) { return "kov_pci_util: " + mistake + "\n" + kUsageText; }
+
+// What -GUI says where it can show no window, in the host's words.
+std::string NoDisplayRefusal() {
+    if (kov::HostHasDriveLetters())
+        return "kov_pci_util: -GUI needs a desktop, and this is no desktop session (a service, or a task run whether "
+               "the user is logged on or not); run it on the POS desktop from a command prompt run as "
+               "administrator. -AUTORUN needs no desktop.\n";
+    return "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
+           "(or set DISPLAY). -AUTORUN needs no display.\n";
+}
+
+const std::string kHelp = ConsoleHelpText(HostHelpForms());
 
 const std::string kVersionStart = "kov_pci_util release " KOV_PCI_UTIL_VERSION ", Software Version ";
 
@@ -82,13 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                   Refusal("-ALLDRIVES needs -VERIFY"), Effect::Nothing},
         UsageCase{"LongVersionWithoutSettings", {"--version"}, false, 0, kVersionStart, "", Effect::Nothing},
         UsageCase{"ShortVersionWithoutSettings", {"/version"}, false, 0, kVersionStart, "", Effect::Nothing},
-        UsageCase{"LongHelpWithoutSettings", {"--help"}, false, 0, ConsoleHelpText(), "", Effect::Nothing},
-        UsageCase{"ShortHWithoutSettings", {"-h"}, false, 0, ConsoleHelpText(), "", Effect::Nothing},
-        UsageCase{"QuestionMarkWithoutSettings", {"/?"}, false, 0, ConsoleHelpText(), "", Effect::Nothing},
-        UsageCase{"LongGuiWithoutDisplay", {"--gui"}, true, 2, "",
-                  "kov_pci_util: -GUI needs a graphical display, and none could be opened; run it on the POS desktop "
-                  "(or set DISPLAY). -AUTORUN needs no display.\n",
-                  Effect::Nothing},
+        UsageCase{"LongHelpWithoutSettings", {"--help"}, false, 0, kHelp, "", Effect::Nothing},
+        UsageCase{"ShortHWithoutSettings", {"-h"}, false, 0, kHelp, "", Effect::Nothing},
+        UsageCase{"QuestionMarkWithoutSettings", {"/?"}, false, 0, kHelp, "", Effect::Nothing},
+        UsageCase{"LongGuiWithoutDisplay", {"--gui"}, true, 2, "", NoDisplayRefusal(), Effect::Nothing},
         UsageCase{"LongAutorun", {"--autorun"}, true, 0, "", std::nullopt, Effect::Cleans},
         UsageCase{"LongDryRun", {"--autorun", "--dry-run"}, true, 0, "", std::nullopt, Effect::Nothing},
         UsageCase{"LongVerify", {"--verify"}, true, 0, "", std::nullopt, Effect::LogsOnly}),
@@ -99,12 +110,20 @@ TEST_F(CommandLineUsageTest, VersionIsOneLine) {
     EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << result.out;
 }
 
-TEST_F(CommandLineUsageTest, HelpNamesEveryLongFormAndExitStatusInShortLines) {
+// The help printed by this build: a Windows build's examples name a Windows
+// path, and its words are the desktop's.
+TEST_F(CommandLineUsageTest, HelpNamesEveryLongFormAndExitStatusInShortLinesInTheHostsWords) {
     const auto result = Start({"--help"}, false);
     for (const char* named : {"--autorun", "--gui", "--help", "--verify=FILE", "--all-drives", "--dry-run",
                               "--version", "-AUTORUN", "-GUI", "-HELP", "-H", "-?", "-VERIFY:FILE", "-ALLDRIVES",
-                              "-DRYRUN", "-VERSION", "-DIR", "\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 "})
+                              "-DRYRUN", "-VERSION", "-DIR", "\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ",
+                              "\n  5 ", "\n  6 "})
         EXPECT_NE(result.out.find(named), std::string::npos) << named;
+    const bool windows = kov::HostHasDriveLetters();
+    EXPECT_EQ(result.out.find(windows ? "kov_pci_util --verify=/" : "kov_pci_util -VERIFY:C:\\"), std::string::npos);
+    EXPECT_NE(result.out.find(windows ? "kov_pci_util -VERIFY:C:\\" : "kov_pci_util --verify=/"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find(windows ? "display" : "desktop"), std::string::npos) << result.out;
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/HostPlatform.h"
 #include "tests/support/ProgramFixture.h"
 
 namespace {
 
-// The program started where no X display can be reached.
+// The program started where no X display can be reached; Wine makes no
+// window there, as Windows in a session without a desktop.
 class NoDisplayProgramTest : public kovtest::ProgramFixture {
 protected:
     kovtest::ProgramResult Run(const std::vector<std::string>& args) {
@@ -15,7 +17,9 @@ protected:
 TEST_F(NoDisplayProgramTest, InteractiveModeSaysSoAndEndsWithStatusTwo) {
     const auto result = Run({"-GUI"});
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_NE(result.err.find("-GUI needs a graphical display"), std::string::npos) << result.err;
+    const char* said = kov::HostHasDriveLetters() ? "-GUI needs a desktop, and this is no desktop session"
+                                                  : "-GUI needs a graphical display";
+    EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
     EXPECT_FALSE(drive.Exists("pos/KOV_PCI.LOG"));
 }
 

@@ -52,4 +52,22 @@ TEST_F(StartupTest, SettingsToolWritesAFileTheProgramAccepts) {
     EXPECT_EQ(run.exitStatus, 0) << run.err;
 }
 
+// Windows passes the environment in UTF-16, as it does the command line:
+// both programs find their settings in a folder whose name the ANSI code
+// page cannot show.
+TEST_F(StartupTest, BothProgramsTakeASettingsPathBeyondAscii) {
+    const std::string folder = "Kasse-\xC3\xBC\xE4\xB8\xAD";  // Kasse-ü中
+    config.MakeFolder(folder);
+    const std::string path = kovtest::WriteSettingsFile(config.Host(folder), drive.Root());
+    const std::map<std::string, std::string> env{{"KOV_PCI_SETTINGS", path}, {"DISPLAY", ""}};
+
+    const auto shown = RunProgram(KOV_PCI_SETTINGS_BINARY, {"show"}, env);
+    EXPECT_EQ(shown.exitStatus, 0) << shown.err;
+    EXPECT_NE(shown.out.find("settings file " + path), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("card field key 5: set"), std::string::npos) << shown.out;
+    const auto run = RunProgram(KOV_PCI_UTIL_BINARY, {"-AUTORUN"}, env);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(drive.Exists("pos/KOV_PCI.LOG"));
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <regex>
+#include <sstream>
 
 #include "res/BuildStamp.h"
 #include "app/CardCleanApp.h"
@@ -39,6 +40,30 @@ TEST_F(HelpAboutTest, HelpButtonAndHelpModeShowTheSameText) {
 
     OpenInteractive();
     EXPECT_EQ(HelpShownBy([this] { dialog->OnCommand(res::IDC_HELP_BUTTON); }), kExpectedHelp);
+}
+
+// The printed help in both systems' words, wherever the tests run: every
+// exit status, lines a console shows whole, and the example and the words of
+// the one system only.
+TEST(ConsoleHelp, ListsEveryExitStatusInShortLinesInEachSystemsWords) {
+    struct Words {
+        HelpForms forms;
+        const char* example;
+        const char* noWindows;
+        const char* otherSystems;
+    };
+    for (const Words& words :
+         {Words{HelpForms::Posix, "kov_pci_util --verify=/root/", "no display", "desktop"},
+          Words{HelpForms::Windows, "kov_pci_util -VERIFY:C:\\Users\\", "no desktop", "display"}}) {
+        const std::string help = ConsoleHelpText(words.forms);
+        for (int status = 0; status <= 6; ++status)
+            EXPECT_NE(help.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status << help;
+        EXPECT_NE(help.find(words.example), std::string::npos) << help;
+        EXPECT_NE(help.find(words.noWindows), std::string::npos) << help;
+        EXPECT_EQ(help.find(words.otherSystems), std::string::npos) << help;
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    }
 }
 
 TEST_F(HelpAboutTest, AboutShowsTheMainDialogsVersionLineAndItsNote) {

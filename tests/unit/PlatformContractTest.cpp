@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/Environment.h"
 #include "platform/FolderUtils.h"
 #include "platform/HeldFolder.h"
+#include "tests/support/EnvironmentVariable.h"
 #include "tests/support/Links.h"
 #include "tests/support/PlatformProbes.h"
 #include "tests/support/TempDrive.h"
@@ -45,13 +46,27 @@ TEST(PlatformContract, HostNameIsTheMachinesName) {
     TempDrive drive;
     const std::string host = drive.Platform().HostName();
     ASSERT_FALSE(host.empty());
-    if (const char* computerName = std::getenv("COMPUTERNAME")) {
+    if (const std::string computerName = kov::EnvironmentVariable("COMPUTERNAME"); !computerName.empty()) {
         EXPECT_TRUE(kov::StartsWithIgnoreCase(host, computerName)) << host << " is not " << computerName;
         return;
     }
     std::string kernelName;
     std::getline(std::ifstream("/proc/sys/kernel/hostname"), kernelName);
     EXPECT_EQ(host, kernelName);
+}
+
+// A variable is read whole whatever its characters and length (Windows
+// answers a short buffer with the length it needs); one not set is empty.
+TEST(PlatformContract, EnvironmentVariablesAreReadWholeInUtf8) {
+    const std::string kasse = "Kasse-\xC3\xBC\xE4\xB8\xAD";  // Kasse-ü中
+    for (const std::string& value : {"C:\\POS\\" + kasse + "\\settings.ini",
+                                     "C:\\" + std::string(300, 'x') + "\\" + kasse + std::string(300, 'y')}) {
+        {
+            kovtest::ScopedEnvironmentVariable set("KOV_TEST_VARIABLE", value);
+            EXPECT_EQ(kov::EnvironmentVariable("KOV_TEST_VARIABLE"), value);
+        }
+        EXPECT_EQ(kov::EnvironmentVariable("KOV_TEST_VARIABLE"), "");
+    }
 }
 
 TEST(PlatformContract, AFileHeldByAnotherProgramIsNeitherOpenedNorDeleted) {

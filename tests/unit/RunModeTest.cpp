@@ -4,6 +4,7 @@
 #include "res/BuildStamp.h"
 #include "app/CardCleanApp.h"
 #include "dialogs/HelpMsgDlg.h"
+#include "platform/HostPlatform.h"
 #include "res/Resources.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/QueueRecords.h"
@@ -63,15 +64,17 @@ protected:
 
 TEST_F(NoDisplayTest, InteractiveModeEndsWithAClearMessageAndStatusTwo) {
     EXPECT_EQ(Start({"-GUI"}), 2);
-    EXPECT_NE(platform.ErrorOutput().find("-GUI needs a graphical display"), std::string::npos);
+    const char* said = kov::HostHasDriveLetters() ? "-GUI needs a desktop, and this is no desktop session"
+                                                  : "-GUI needs a graphical display";
+    EXPECT_NE(platform.ErrorOutput().find(said), std::string::npos) << platform.ErrorOutput();
     EXPECT_EQ(platform.Output(), "");
     EXPECT_EQ(Log(), "");
 }
 
 TEST_F(NoDisplayTest, HelpModePrintsTheHelpTextInstead) {
     EXPECT_EQ(Start({"-HELP"}), 0);
-    EXPECT_EQ(platform.Output(),
-              ConsoleHelpText() + "\nKOV_PCI_UTIL release " KOV_PCI_UTIL_VERSION ", " + VersionLine() + "\n");
+    EXPECT_EQ(platform.Output(), ConsoleHelpText(HostHelpForms()) + "\nKOV_PCI_UTIL release " KOV_PCI_UTIL_VERSION
+                                     ", " + VersionLine() + "\n");
     EXPECT_EQ(platform.ErrorOutput(), "");
     EXPECT_EQ(Log(), "");
 }

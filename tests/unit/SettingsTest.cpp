@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "platform/HostFiles.h"
 #include "platform/HostPlatform.h"
+#include "tests/support/EnvironmentVariable.h"
 #include "tests/support/FileAccess.h"
 #include "tests/support/TempDrive.h"
 
@@ -17,6 +18,20 @@ std::string ValidText(const std::string& folder) {
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     return text.replace(text.find(from), from.size(), to);
+}
+
+// The path the administrator sets is the one used, whatever its characters;
+// none set is the system's default place.
+TEST(Settings, SettingsPathIsTheOneTheEnvironmentNamesElseTheDefault) {
+    const std::string kasse = "Kasse-\xC3\xBC\xE4\xB8\xAD";  // Kasse-ü中
+    const std::string named =
+        kov::HostHasDriveLetters() ? "C:\\POS\\" + kasse + "\\settings.ini" : "/srv/" + kasse + "/settings.ini";
+    {
+        kovtest::ScopedEnvironmentVariable set("KOV_PCI_SETTINGS", named);
+        EXPECT_EQ(kov::SettingsPath(), named);
+    }
+    kovtest::ScopedEnvironmentVariable unset("KOV_PCI_SETTINGS", "");
+    EXPECT_EQ(kov::SettingsPath(), kov::DefaultSettingsPath());
 }
 
 TEST(Settings, LoadsAValidFile) {
