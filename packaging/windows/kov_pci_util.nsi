@@ -2,7 +2,8 @@
 ; folder in ProgramData open to SYSTEM and Administrators only, and the
 ; nightly scheduled task that runs the automatic sequence as SYSTEM.
 ; Built by the windows build's "installer" target:
-;   makensis -DVERSION=1.0 -DBINDIR=<folder of the .exe files> -DOUTFILE=<setup.exe> kov_pci_util.nsi
+;   makensis -DVERSION=1.0 -DBINDIR=<folder of the .exe files> -DICON=<the programs' .ico>
+;            -DOUTFILE=<setup.exe> kov_pci_util.nsi
 ; Silent install: kov_pci_util-<version>-setup.exe /S
 ; The uninstaller leaves the settings and the activity log in place: the
 ; keys in the settings are the only way to read enciphered records back.
@@ -20,6 +21,9 @@ Name "KOV PCI DSS Utility ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
 RequestExecutionLevel admin
+; The programs' own icon, on the installer and the uninstaller too.
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 ShowInstDetails show
 ShowUninstDetails show
 
@@ -108,6 +112,7 @@ Section "Install"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "KOV PCI DSS Utility"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kov_pci_util.exe,0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
